@@ -1,0 +1,33 @@
+# quenda_add_test(NAME SOURCES file... LIBS target... [WIDGETS] [OWN_MAIN])
+# One GoogleTest executable, its cases registered with ctest one by one.
+# WIDGETS runs it on Qt's offscreen platform, as every widget test runs headless.
+# OWN_MAIN: the sources bring their own main() (to create a special application object);
+# otherwise the shared main creates a QApplication.
+if(QUENDA_BUILD_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  include(GoogleTest)
+  add_library(quenda_test_main STATIC ${CMAKE_SOURCE_DIR}/testing/qt_gtest_main.cpp)
+  target_link_libraries(quenda_test_main PUBLIC GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
+endif()
+
+function(quenda_add_test name)
+  if(NOT QUENDA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "WIDGETS;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Test)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} quenda_test_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    QUENDA_SHARED_TESTDATA="${CMAKE_SOURCE_DIR}/../shared/testdata")
+  set(env "QUENDA_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+  if(ARG_WIDGETS)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+endfunction()

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Starts the register on the demo data; without a display it renders the window's two tabs
+# to PNG files instead, so that `make run` shows something on any machine.
+set -euo pipefail
+bin="$1"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$bin/Quenda"
+fi
+mkdir -p out
+QT_QPA_PLATFORM=offscreen "$bin/quenda-register" snapshot "$bin" out
+echo "No display found: rendered the register offscreen instead; open the PNG files above."
