@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/db/database.h"
+#include "platform/db/table.h"
+
+namespace quenda::loan_register {
+
+// The three database files of the register; each lies in the program's folder and holds one
+// table.
+inline constexpr char kAgentsFile[] = "Quenda.abs";
+inline constexpr char kClientsFile[] = "Ferlo.abs";
+inline constexpr char kLoansFile[] = "ZUR4.abs";
+
+db::TTableDef AgentsTableDef();
+db::TTableDef ClientsTableDef();
+db::TTableDef LoansTableDef();
+
+// The databases and tables of the register, named as the window names them. Used by the window
+// and by the command-line companion alike, so that both open the files the same way.
+struct TLoanStore {
+  TLoanStore();
+
+  db::TDatabase dbQuenda;
+  db::TDatabase Ferlo;
+  db::TDatabase ZUR4;
+  db::TTable tAgente;
+  db::TTable tClientes;
+  db::TTable tPrestamos;
+
+  // Opens each database, then its table, in the order agents, clients, loans; stops at the first
+  // failure (the exception names the file). `created` receives the files that were made new.
+  void Open(const QString& folder, const QString& password, QStringList* created = nullptr);
+};
+
+// The program's folder with its trailing separator, where the register's files lie.
+QString ProgramFolder();
+
+}  // namespace quenda::loan_register

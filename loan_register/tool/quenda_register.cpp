@@ -1,0 +1,178 @@
+// quenda-register: the register from the command line, for set-up, scripts and bulk entry.
+#include <QDate>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+#include "loan_register/demo_data.h"
+#include "loan_register/register_records.h"
+#include "loan_register/register_snapshot.h"
+#include "platform/app/application.h"
+#include "platform/app/general_format.h"
+#include "platform/app/password_setting.h"
+
+namespace {
+
+using namespace quenda::loan_register;
+
+const char kUsage[] =
+    "usage: quenda-register COMMAND DIR [ARGS]\n"
+    "  init DIR [--demo]                                  create the three databases\n"
+    "  add-agent DIR NAME CLABE CITY COMPANY SLOGAN       add an agent, print its key\n"
+    "  add-client DIR AGENT_KEY NAME MOBILE ADDRESS       add a client, print its id\n"
+    "  add-loan DIR CLIENT_ID YYYY-MM-DD CAPITAL RATE     add a loan, print its number\n"
+    "  summary DIR                                        one tab-separated line per loan\n"
+    "  snapshot DIR OUTDIR                                render the window's tabs to PNG\n"
+    "The password comes from QUENDA_DB_PASSWORD, or is asked on the terminal.\n";
+
+class EUsage : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+int ToInteger(const QString& text, const char* what) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok) {
+    throw EUsage(QString("%1 must be a whole number: \"%2\"").arg(what, text).toStdString());
+  }
+  return value;
+}
+
+double ToFloat(const QString& text, const char* what) {
+  bool ok = false;
+  const double value = QLocale::c().toDouble(text, &ok);
+  if (!ok) {
+    throw EUsage(QString("%1 must be a number: \"%2\"").arg(what, text).toStdString());
+  }
+  return value;
+}
+
+QString Password() {
+  if (auto password = quenda::app::PasswordFromEnvironment()) {
+    return *password;
+  }
+  if (auto password = quenda::app::AskPasswordOnTerminal()) {
+    return *password;
+  }
+  throw std::runtime_error("no database password: set QUENDA_DB_PASSWORD");
+}
+
+void Print(const QString& line) {
+  QTextStream out(stdout);
+  out << line << '\n';
+}
+
+void ExpectArguments(const QStringList& args, int count) {
+  if (args.size() != count) {
+    throw EUsage("wrong number of arguments");
+  }
+}
+
+int Run(const QString& command, const QStringList& args) {
+  if (args.isEmpty()) {
+    throw EUsage("missing DIR");
+  }
+  const QString dir = args.front();
+  if (command == "snapshot") {
+    ExpectArguments(args, 2);
+    for (const QString& file : SnapshotRegister(dir, Password(), args[1])) {
+      Print(file);
+    }
+    return 0;
+  }
+
+  const bool init = command == "init";
+  if (init) {
+    if (args.size() > 2 || (args.size() == 2 && args[1] != "--demo")) {
+      throw EUsage("init takes DIR and an optional --demo");
+    }
+    QDir().mkpath(dir);
+  } else if (!QFileInfo(QDir(dir).filePath(kAgentsFile)).exists()) {
+    throw std::runtime_error(
+        QString("no register in \"%1\": run quenda-register init first").arg(dir).toStdString());
+  }
+  TLoanStore store;
+  QStringList created;
+  store.Open(dir, Password(), &created);
+
+  if (init) {
+    for (const QString& file : created) {
+      Print("created " + file);
+    }
+    if (args.size() == 2) {
+      if (store.tAgente.RecordCount() > 0) {
+        throw std::runtime_error("the register already holds records; demo data not added");
+      }
+      AddDemoRecords(store);
+      WriteDemoPicture(dir);
+      Print("added demo data and " + QDir(dir).filePath("Quenda.bmp"));
+    }
+  } else if (command == "add-agent") {
+    ExpectArguments(args, 6);
+    Print(QString::number(AddAgent(store, {args[1], args[2], args[3], args[4], args[5]})));
+  } else if (command == "add-client") {
+    ExpectArguments(args, 5);
+    Print(QString::number(
+        AddClient(store, {ToInteger(args[1], "AGENT_KEY"), args[2], args[3], args[4]})));
+  } else if (command == "add-loan") {
+    ExpectArguments(args, 5);
+    const QDate date = QDate::fromString(args[2], Qt::ISODate);
+    if (!date.isValid()) {
+      throw EUsage(QString("the date must be YYYY-MM-DD: \"%1\"").arg(args[2]).toStdString());
+    }
+    Print(QString::number(AddLoan(store, {ToInteger(args[1], "CLIENT_ID"), date,
+                                          ToInteger(args[3], "CAPITAL"), ToFloat(args[4], "RATE")})));
+  } else if (command == "summary") {
+    ExpectArguments(args, 1);
+    const QLocale c = QLocale::c();
+    for (const TLoanSummaryLine& line : SummarizeLoans(store)) {
+      QStringList fields{line.AgentName, line.ClientName,
+                         line.Loan.FechaInicial.toString(Qt::ISODate),
+                         QString::number(line.Loan.Capital),
+                         quenda::app::FormatGeneral(line.Loan.Interes, c)};
+      if (line.Summary) {
+        fields << quenda::app::FormatGeneral(line.Summary->Cuota, c)
+               << quenda::app::FormatGeneral(line.Summary->CostoTotal, c)
+               << quenda::app::FormatGeneral(line.Summary->TotalInteres, c);
+      } else {
+        fields << line.Error;
+      }
+      Print(fields.join('\t'));
+    }
+  } else {
+    throw EUsage(QString("unknown command \"%1\"").arg(command).toStdString());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The snapshot needs widgets; everything else would run without a display, so default to the
+  // offscreen platform when none is set.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  quenda::app::TApplication application(argc, argv);
+  QStringList args = application.arguments().mid(1);
+  if (args.isEmpty() || args.front() == "--help" || args.front() == "-h") {
+    std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
+    return args.isEmpty() ? 2 : 0;
+  }
+  const QString command = args.takeFirst();
+  try {
+    return Run(command, args);
+  } catch (const EUsage& e) {
+    std::fprintf(stderr, "quenda-register: %s\n%s", e.what(), kUsage);
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quenda-register: %s\n", e.what());
+    return 1;
+  }
+}
