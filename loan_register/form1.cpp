@@ -138,6 +138,7 @@ QWidget* TForm1::CreateRegisterPage() {
     auto* form = new QFormLayout;
     for (const EditField& f : fields) {
       auto* edit = new dbwidgets::TDBEdit;
+      edit->setMinimumWidth(240);
       edit->SetDataSource(source);
       edit->SetDataField(f.field);
       form->addRow(f.caption, edit);
@@ -174,7 +175,7 @@ QWidget* TForm1::CreateRegisterPage() {
   loans->addLayout(CreateBlock("Prestamos", DataSource3, DBGrid3, DBNavigator3), 3);
   DBGrid3->setObjectName("DBGrid3");
   DBGrid3->SetColumns({"FechaInicial", "Capital", "Interes"});
-  DBGrid3->setToolTip("Doble Click Master Report Preview");
+  DBGrid3->SetHint("Doble Click Master Report Preview");
   auto* loanFields = new QVBoxLayout;
   auto* dateForm = new QFormLayout;
   DBDateEdit1 = new dbwidgets::TDBDateEdit;
@@ -247,7 +248,8 @@ QWidget* TForm1::CreateAboutPage() {
   QPalette memoPalette = Memo1->palette();
   memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
   Memo1->setPalette(memoPalette);
-  Memo1->setMaximumSize(320, 120);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setFixedSize(320, 140);
   layout->addWidget(Memo1, 0, Qt::AlignHCenter | Qt::AlignBottom);
   return page;
 }

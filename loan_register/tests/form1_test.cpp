@@ -5,6 +5,7 @@
 
 #include "loan_register/tests/register_fixture.h"
 #include "platform/dbwidgets/db_grid.h"
+#include "platform/dbwidgets/db_navigator.h"
 
 namespace quenda::loan_register::testing {
 namespace {
@@ -76,10 +77,13 @@ TEST_F(RegisterWindow, ClicksFilterTheDetailsAndRecomputeTheSummary) {
 TEST_F(RegisterWindow, MovingWithoutAClickLeavesTheDetailRange) {
   auto form = OpenWindow();
   form->TabControl1->setCurrentIndex(0);
+  QTest::mouseClick(form->DBNavigator1->Button(dbwidgets::TNavigateBtn::nbNext), Qt::LeftButton);
+  EXPECT_EQ(form->tAgente.AsString("Nombre"), "Marta Ibarra");
   form->DBGrid1->setFocus();
   QTest::keyClick(form->DBGrid1, Qt::Key_Down);
-  EXPECT_EQ(form->tAgente.AsString("Nombre"), "Marta Ibarra");
+  EXPECT_EQ(form->tAgente.AsString("Nombre"), "Ramón Quiroz");
   EXPECT_EQ(Column(form->tClientes, "Nombre"), QStringList({"Ana López", "Alberto Díaz"}));
+  EXPECT_EQ(Summary(*form), QStringList({"946", "11352", "1352"}));
 }
 
 TEST_F(RegisterWindow, RateZeroFailsAndLeavesTheLabels) {
@@ -108,13 +112,16 @@ TEST_F(RegisterWindow, NewRecordsTakeTheirMastersKeys) {
   ClickRow(form->DBGrid1, 1);  // Marta, key 2; client Carla
   const int carla = form->tClientes.AsInteger("Id");
 
-  form->tClientes.Append();
+  QTest::mouseClick(form->DBNavigator2->Button(dbwidgets::TNavigateBtn::nbInsert), Qt::LeftButton);
   EXPECT_EQ(form->tClientes.AsInteger("Key"), 2);
   form->tClientes.SetFieldValue("Nombre", "Diego Ruiz");
-  form->tClientes.Post();
+  QTest::mouseClick(form->DBNavigator2->Button(dbwidgets::TNavigateBtn::nbPost), Qt::LeftButton);
   ClickRow(form->DBGrid1, 1);
   EXPECT_EQ(Column(form->tClientes, "Nombre"), QStringList({"Carla Méndez", "Diego Ruiz"}));
+  ClickRow(form->DBGrid1, 0);
+  EXPECT_EQ(Column(form->tClientes, "Nombre"), QStringList({"Ana López", "Alberto Díaz"}));
 
+  ClickRow(form->DBGrid1, 1);
   ClickRow(form->DBGrid2, 0);
   form->tPrestamos.Append();
   EXPECT_EQ(form->tPrestamos.AsInteger("Id"), carla);
