@@ -12,11 +12,11 @@
 #include "loan_register/installment_summary.h"
 #include "platform/app/error_handler.h"
 #include "platform/app/general_format.h"
+#include "platform/dbwidgets/data_source.h"
 #include "platform/dbwidgets/db_date_edit.h"
 #include "platform/dbwidgets/db_edit.h"
 #include "platform/dbwidgets/db_grid.h"
 #include "platform/dbwidgets/db_navigator.h"
-#include "platform/dbwidgets/data_source.h"
 
 namespace quenda::loan_register {
 namespace {
@@ -212,8 +212,7 @@ QWidget* TForm1::CreateSummary() {
   Label8Total->setObjectName("Label8Total");
   form->addRow(ColouredCaption("Pago(Cuota) Mensual:", QColor(80, 129, 81)), Label5Cuota);
   form->addRow(ColouredCaption("Número de Pagos:", QColor(48, 144, 207)), Label6Pagos);
-  form->addRow(ColouredCaption("Importe Total de Interes: ", QColor(255, 209, 87)),
-               Label7Interes);
+  form->addRow(ColouredCaption("Importe Total de Interes: ", QColor(255, 209, 87)), Label7Interes);
   form->addRow(ColouredCaption("Coste Total del Prestamo:", QColor(148, 39, 48)), Label8Total);
   return summary;
 }
@@ -322,7 +321,9 @@ void TForm1::DBGrid2CellClick() {
   ComputeInstallment();
 }
 
-void TForm1::DBGrid3CellClick() { ComputeInstallment(); }
+void TForm1::DBGrid3CellClick() {
+  ComputeInstallment();
+}
 
 void TForm1::TabControl1Change() {
   const bool cuota = TabControl1->currentIndex() == kCuotaTab;

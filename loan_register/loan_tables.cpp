@@ -49,8 +49,9 @@ void TLoanStore::Open(const QString& folder, const QString& password, QStringLis
     db::TTable& table;
     const char* file;
   };
-  for (const Step& step : {Step{dbQuenda, tAgente, kAgentsFile}, Step{Ferlo, tClientes, kClientsFile},
-                           Step{ZUR4, tPrestamos, kLoansFile}}) {
+  for (const Step& step :
+       {Step{dbQuenda, tAgente, kAgentsFile}, Step{Ferlo, tClientes, kClientsFile},
+        Step{ZUR4, tPrestamos, kLoansFile}}) {
     step.database.SetDatabaseFileName(base + QString::fromLatin1(step.file));
     step.database.SetPassword(password);
     step.database.Open();
@@ -61,6 +62,8 @@ void TLoanStore::Open(const QString& folder, const QString& password, QStringLis
   }
 }
 
-QString ProgramFolder() { return QCoreApplication::applicationDirPath() + QDir::separator(); }
+QString ProgramFolder() {
+  return QCoreApplication::applicationDirPath() + QDir::separator();
+}
 
 }  // namespace quenda::loan_register

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     password = quenda::app::AskPassword(nullptr);
   }
   quenda::loan_register::TForm1 form1(quenda::loan_register::ProgramFolder(),
-                                        password.value_or(QString()));
+                                      password.value_or(QString()));
   form1.showMaximized();
   return application.exec();
 }

@@ -1,4 +1,32 @@
 #!/usr/bin/env bash
-# Starts the system services the tests talk to (none yet need more than the files they make).
-set -euo pipefail
+# Starts the system services the tests talk to: the CUPS scheduler with a PDF queue, so that
+# printing is tested through a real spooler. Where CUPS cannot run, the printing tests that need
+# it say so and skip.
+set -uo pipefail
+
+queue=QuendaPDF
+if ! command -v cupsd >/dev/null || ! command -v lpadmin >/dev/null; then
+  echo "test-services: CUPS is not installed; spooler tests will be skipped"
+  exit 0
+fi
+if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo cupsd 2>/dev/null || true
+  for _ in $(seq 1 20); do
+    lpstat -r 2>/dev/null | grep -q 'is running' && break
+    sleep 0.5
+  done
+fi
+if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
+  echo "test-services: the CUPS scheduler did not start; spooler tests will be skipped"
+  exit 0
+fi
+if ! lpstat -p "$queue" >/dev/null 2>&1; then
+  ppd=$(ls /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
+  if [ -n "$ppd" ]; then
+    lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" 2>/dev/null ||
+      echo "test-services: could not add the $queue queue; spooler tests will be skipped"
+  fi
+fi
 exit 0

@@ -16,7 +16,9 @@ void RegisterFixture::SetUp() {
   WriteDemoPicture(dir.path());
 }
 
-void RegisterFixture::TearDown() { app::SetMessageSink(previousSink_); }
+void RegisterFixture::TearDown() {
+  app::SetMessageSink(previousSink_);
+}
 
 std::unique_ptr<TForm1> RegisterFixture::OpenWindow(const QString& password) {
   auto form = std::make_unique<TForm1>(dir.path(), password);

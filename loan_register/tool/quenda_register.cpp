@@ -125,16 +125,16 @@ int Run(const QString& command, const QStringList& args) {
     if (!date.isValid()) {
       throw EUsage(QString("the date must be YYYY-MM-DD: \"%1\"").arg(args[2]).toStdString());
     }
-    Print(QString::number(AddLoan(store, {ToInteger(args[1], "CLIENT_ID"), date,
-                                          ToInteger(args[3], "CAPITAL"), ToFloat(args[4], "RATE")})));
+    Print(
+        QString::number(AddLoan(store, {ToInteger(args[1], "CLIENT_ID"), date,
+                                        ToInteger(args[3], "CAPITAL"), ToFloat(args[4], "RATE")})));
   } else if (command == "summary") {
     ExpectArguments(args, 1);
     const QLocale c = QLocale::c();
     for (const TLoanSummaryLine& line : SummarizeLoans(store)) {
-      QStringList fields{line.AgentName, line.ClientName,
-                         line.Loan.FechaInicial.toString(Qt::ISODate),
-                         QString::number(line.Loan.Capital),
-                         quenda::app::FormatGeneral(line.Loan.Interes, c)};
+      QStringList fields{
+          line.AgentName, line.ClientName, line.Loan.FechaInicial.toString(Qt::ISODate),
+          QString::number(line.Loan.Capital), quenda::app::FormatGeneral(line.Loan.Interes, c)};
       if (line.Summary) {
         fields << quenda::app::FormatGeneral(line.Summary->Cuota, c)
                << quenda::app::FormatGeneral(line.Summary->CostoTotal, c)

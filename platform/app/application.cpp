@@ -6,7 +6,9 @@ namespace quenda::app {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-void TApplication::SetTitle(const QString& title) { setApplicationDisplayName(title); }
+void TApplication::SetTitle(const QString& title) {
+  setApplicationDisplayName(title);
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {

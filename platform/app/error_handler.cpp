@@ -30,7 +30,9 @@ TMessageSink SetMessageSink(TMessageSink sink) {
   return previous;
 }
 
-void ShowMessage(TMessageKind kind, const QString& text) { Sink()(kind, text); }
+void ShowMessage(TMessageKind kind, const QString& text) {
+  Sink()(kind, text);
+}
 
 void HandleException(std::exception_ptr error) {
   try {

@@ -15,8 +15,8 @@ namespace {
 class CapturedMessages {
  public:
   CapturedMessages()
-      : previous_(SetMessageSink(
-            [this](TMessageKind, const QString& text) { texts.push_back(text); })) {}
+      : previous_(
+            SetMessageSink([this](TMessageKind, const QString& text) { texts.push_back(text); })) {}
   ~CapturedMessages() { SetMessageSink(previous_); }
   QStringList texts;
 

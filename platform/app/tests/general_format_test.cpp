@@ -12,9 +12,9 @@ struct Case {
 
 TEST(FormatGeneral, WholeNumbersArePlainDigitsWithSign) {
   const QLocale c(QLocale::C);
-  for (const Case& k : {Case{0, "0"}, Case{946, "946"}, Case{-1204, "-1204"},
-                        Case{11352, "11352"}, Case{999999999999999, "999999999999999"},
-                        Case{1e15, "1E15"}, Case{-2.5e20, "-2.5E20"}}) {
+  for (const Case& k :
+       {Case{0, "0"}, Case{946, "946"}, Case{-1204, "-1204"}, Case{11352, "11352"},
+        Case{999999999999999, "999999999999999"}, Case{1e15, "1E15"}, Case{-2.5e20, "-2.5E20"}}) {
     EXPECT_EQ(FormatGeneral(k.value, c), QString::fromLatin1(k.text)) << k.value;
   }
 }

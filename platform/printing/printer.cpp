@@ -1,0 +1,115 @@
+#include "platform/printing/printer.h"
+
+#include <QPrinterInfo>
+
+#include "platform/printing/printer_error.h"
+#include "platform/printing/system_printer.h"
+
+namespace quenda::printing {
+namespace {
+
+std::unique_ptr<TPrinter>& GlobalPrinter() {
+  static std::unique_ptr<TPrinter> printer;
+  return printer;
+}
+
+std::unique_ptr<TPrinter> SystemPrinterObject() {
+  auto devices = SystemPrinters();
+  const QString defaultName = QPrinterInfo::defaultPrinterName();
+  int selected = devices.empty() ? -1 : 0;
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    if (devices[i]->Name() == defaultName) {
+      selected = static_cast<int>(i);
+    }
+  }
+  return std::make_unique<TPrinter>(std::move(devices), selected);
+}
+
+}  // namespace
+
+TPrinter::TPrinter(std::vector<std::shared_ptr<TPrinterDevice>> devices, int selected)
+    : FDevices(std::move(devices)) {
+  SetPrinterIndex(selected);
+}
+
+TPrinter::~TPrinter() {
+  if (FJob) {
+    FJob->Abort();
+  }
+}
+
+TPrinter& TPrinter::Global() {
+  if (!GlobalPrinter()) {
+    GlobalPrinter() = SystemPrinterObject();
+  }
+  return *GlobalPrinter();
+}
+
+void TPrinter::SetGlobal(std::unique_ptr<TPrinter> printer) {
+  GlobalPrinter() = std::move(printer);
+}
+
+QStringList TPrinter::Printers() const {
+  QStringList names;
+  for (const auto& device : FDevices) {
+    names << device->Name();
+  }
+  return names;
+}
+
+void TPrinter::SetPrinterIndex(int index) {
+  if (FJob) {
+    throw EPrinterError("The printer cannot be changed while it is printing.");
+  }
+  if (FDevices.empty()) {
+    FSelected = -1;
+  } else if (index >= 0 && index < static_cast<int>(FDevices.size())) {
+    FSelected = index;
+  } else if (FSelected < 0) {
+    FSelected = 0;
+  }
+}
+
+TPrinterDevice* TPrinter::Device() const {
+  return FSelected < 0 ? nullptr : FDevices[static_cast<std::size_t>(FSelected)].get();
+}
+
+void TPrinter::BeginDoc() {
+  if (FJob) {
+    throw EPrinterError("Printing in progress");
+  }
+  TPrinterDevice* device = Device();
+  if (device == nullptr) {
+    throw EPrinterError("There is no default printer currently selected");
+  }
+  FAborted = false;
+  FJob = device->BeginDoc(FTitle);
+  FPageNumber = 1;
+}
+
+void TPrinter::NewPage() {
+  Job().NewPage();
+  ++FPageNumber;
+}
+
+void TPrinter::EndDoc() {
+  Job().EndDoc();
+  FJob.reset();
+  FPageNumber = 0;
+}
+
+void TPrinter::Abort() {
+  Job().Abort();
+  FJob.reset();
+  FAborted = true;
+  FPageNumber = 0;
+}
+
+TPrintJob& TPrinter::Job() const {
+  if (!FJob) {
+    throw EPrinterError("Printer is not currently printing");
+  }
+  return *FJob;
+}
+
+}  // namespace quenda::printing

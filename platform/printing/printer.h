@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "platform/printing/printer_device.h"
+
+namespace quenda::printing {
+
+// The program's printer object: the printers it knows, the selected one, and the job running on
+// it. No printers at all is a real state: Installed() is false and there is no device.
+class TPrinter {
+ public:
+  TPrinter(std::vector<std::shared_ptr<TPrinterDevice>> devices, int selected);
+  ~TPrinter();
+
+  // The program-wide printer: the system's printers, the default one selected. Tests and
+  // programs without a printer system put their own in its place.
+  static TPrinter& Global();
+  static void SetGlobal(std::unique_ptr<TPrinter> printer);
+
+  QStringList Printers() const;
+  bool Installed() const { return !FDevices.empty(); }
+  int PrinterIndex() const { return FSelected; }
+  void SetPrinterIndex(int index);  // an index outside the list is refused
+  TPrinterDevice* Device() const;   // the selected printer; null when none is installed
+
+  QString Title() const { return FTitle; }
+  void SetTitle(const QString& title) { FTitle = title; }
+
+  // The running job on the selected printer. BeginDoc throws EPrinterError when there is no
+  // printer or a job is already running.
+  void BeginDoc();
+  void NewPage();
+  void EndDoc();
+  void Abort();
+  bool Printing() const { return FJob != nullptr; }
+  bool Aborted() const { return FAborted; }
+  int PageNumber() const { return FPageNumber; }
+  TPrintJob& Job() const;
+
+ private:
+  std::vector<std::shared_ptr<TPrinterDevice>> FDevices;
+  int FSelected = -1;
+  QString FTitle;
+  std::unique_ptr<TPrintJob> FJob;
+  bool FAborted = false;
+  int FPageNumber = 0;
+};
+
+}  // namespace quenda::printing
