@@ -191,9 +191,9 @@ QWidget* TForm1::CreateRegisterPage() {
   loans->addLayout(loanFields);
   layout->addLayout(loans, 1);
 
-  DBGrid1->OnCellClick = [this] { app::RunHandler([this] { DBGrid1CellClick(); }); };
-  DBGrid2->OnCellClick = [this] { app::RunHandler([this] { DBGrid2CellClick(); }); };
-  DBGrid3->OnCellClick = [this] { app::RunHandler([this] { DBGrid3CellClick(); }); };
+  DBGrid1->OnCellClick = [this] { DBGrid1CellClick(); };
+  DBGrid2->OnCellClick = [this] { DBGrid2CellClick(); };
+  DBGrid3->OnCellClick = [this] { DBGrid3CellClick(); };
   return page;
 }
 

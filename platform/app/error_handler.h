@@ -20,13 +20,16 @@ void ShowMessage(TMessageKind kind, const QString& text);
 void HandleException(std::exception_ptr error);
 
 // Runs an event handler's body; an exception it raises ends the handler and is reported.
-// Nothing escapes into Qt's own frames, which are not built to unwind.
+// Nothing escapes into Qt's own frames, which are not built to unwind. True when the body ran to
+// its end.
 template <typename Body>
-void RunHandler(Body&& body) {
+bool RunHandler(Body&& body) {
   try {
     body();
+    return true;
   } catch (...) {
     HandleException(std::current_exception());
+    return false;
   }
 }
 
