@@ -6,6 +6,9 @@ DEMO_DIR    ?= $(BUILD_DIR)/bin
 export QUENDA_DB_PASSWORD ?= 20261215
 
 CMAKE_FLAGS ?=
+# Let ccache serve one clone's objects to another (CI builds a fresh clone every time).
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: run test deps build demo bench fuzz interop format clean
 
