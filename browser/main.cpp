@@ -1,0 +1,31 @@
+// Quenda_Verify: opens the lender's loan-simulator page in a window of its own.
+#include <QUrl>
+#include <cstdio>
+#include <stdexcept>
+
+#include "browser/frm_browser.h"
+#include "browser/start_address.h"
+#include "platform/app/application.h"
+#include "platform/app/error_handler.h"
+
+int main(int argc, char** argv) {
+  // The web engine shares its GL context with the application's, so this comes first.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  quenda::app::TApplication app(argc, argv);
+  app.SetTitle(QStringLiteral("Quenda."));
+
+  QUrl start_address;
+  try {
+    start_address = quenda::browser::StartAddressFromEnvironment();
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "Quenda_Verify: %s\n", e.what());
+    quenda::app::ShowMessage(quenda::app::TMessageKind::mkError, QString::fromUtf8(e.what()));
+    return 1;
+  }
+
+  quenda::browser::TFrmBrowser FrmBrowser(start_address);
+  FrmBrowser.show();
+  // Asked for, since the window's first activation is what opens the start page.
+  FrmBrowser.activateWindow();
+  return QApplication::exec();
+}
