@@ -7,12 +7,14 @@
 #include "browser/start_address.h"
 #include "platform/app/application.h"
 #include "platform/app/error_handler.h"
+#include "platform/gdi/font_substitutions.h"
 
 int main(int argc, char** argv) {
   // The web engine shares its GL context with the application's, so this comes first.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   quenda::app::TApplication app(argc, argv);
   app.SetTitle(QStringLiteral("Quenda."));
+  quenda::gdi::InstallFontSubstitutions();
 
   QUrl start_address;
   try {

@@ -2,10 +2,12 @@
 #include "loan_register/form1.h"
 #include "platform/app/application.h"
 #include "platform/app/password_setting.h"
+#include "platform/gdi/font_substitutions.h"
 
 int main(int argc, char** argv) {
   quenda::app::TApplication application(argc, argv);
   application.SetTitle("Quenda.");
+  quenda::gdi::InstallFontSubstitutions();
 
   std::optional<QString> password = quenda::app::PasswordFromEnvironment();
   if (!password) {

@@ -14,6 +14,7 @@
 #include "platform/app/application.h"
 #include "platform/app/general_format.h"
 #include "platform/app/password_setting.h"
+#include "platform/gdi/font_substitutions.h"
 
 namespace {
 
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   quenda::app::TApplication application(argc, argv);
+  quenda::gdi::InstallFontSubstitutions();
   QStringList args = application.arguments().mid(1);
   if (args.isEmpty() || args.front() == "--help" || args.front() == "-h") {
     std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
