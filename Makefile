@@ -46,6 +46,11 @@ fuzz: deps
 	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS)
 	@bash scripts/run-fuzzers.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
 
+# Has LibreOffice convert metafiles we record and compares its pictures with our own rendering.
+interop: build
+	@bash scripts/install-deps.sh libreoffice-draw-nogui
+	@bash scripts/interop-emf.sh $(BUILD_DIR)
+
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 

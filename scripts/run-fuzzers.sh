@@ -17,5 +17,6 @@ for target in "$build"/bin/fuzz_*; do
     done < "$root/fuzz/seeds/$name.dirs"
   fi
   echo "== $name for ${seconds}s"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "$corpus" "${seeds[@]}"
 done

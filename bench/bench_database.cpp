@@ -1,0 +1,102 @@
+// What the loan register pays for its databases: opening one at start, every Post, and a
+// click in the agents grid that re-applies the clients range.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include "platform/db/database.h"
+#include "platform/db/table.h"
+
+namespace {
+
+using namespace quenda::db;
+
+const QString kPassword = QStringLiteral("20261215");
+
+TTableDef ClientesDef() {
+  return {"Clientes",
+          {{"Key", TFieldType::ftInteger, 0},
+           {"Id", TFieldType::ftAutoInc, 0},
+           {"Nombre", TFieldType::ftString, 125},
+           {"Movil", TFieldType::ftString, 40},
+           {"Direccion", TFieldType::ftString, 200}},
+          {{"ByKey", "Key"}}};
+}
+
+void OpenDb(TDatabase& db, const QString& fileName) {
+  db.SetDatabaseFileName(fileName);
+  db.SetPassword(kPassword);
+  db.Open();
+}
+
+// A clients file of `count` records spread over 50 agents.
+QString MakeClients(const QTemporaryDir& dir, int count) {
+  const QString fileName = dir.filePath("Ferlo.abs");
+  TDatabase db;
+  OpenDb(db, fileName);
+  TTable clients(db, ClientesDef());
+  clients.Open();
+  for (int i = 0; i < count; ++i) {
+    clients.Append();
+    clients.SetFieldValue("Key", i % 50 + 1);
+    clients.SetFieldValue("Nombre", QStringLiteral("Cliente %1").arg(i));
+    clients.SetFieldValue("Movil", QStringLiteral("555-%1").arg(i, 4, 10, QLatin1Char('0')));
+    clients.SetFieldValue("Direccion", QStringLiteral("Calle %1, Oaxaca").arg(i));
+    clients.Post();
+  }
+  return fileName;
+}
+
+void BM_OpenDatabase(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString fileName = MakeClients(dir, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    TDatabase db;
+    OpenDb(db, fileName);
+    TTable clients(db, ClientesDef());
+    clients.Open();
+    benchmark::DoNotOptimize(clients.RecordCount());
+  }
+}
+BENCHMARK(BM_OpenDatabase)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A clients database of `count` records, open.
+struct TOpenClients {
+  explicit TOpenClients(int count) : fileName(MakeClients(dir, count)), clients(db, ClientesDef()) {
+    OpenDb(db, fileName);
+    clients.Open();
+  }
+  QTemporaryDir dir;
+  QString fileName;
+  TDatabase db;
+  TTable clients;
+};
+
+void BM_PostRecord(benchmark::State& state) {
+  TOpenClients open(static_cast<int>(state.range(0)));
+  int n = 0;
+  for (auto _ : state) {
+    open.clients.Edit();
+    open.clients.SetFieldValue("Movil", QString::number(++n));
+    open.clients.Post();
+  }
+}
+BENCHMARK(BM_PostRecord)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_ApplyRange(benchmark::State& state) {
+  TOpenClients open(static_cast<int>(state.range(0)));
+  open.clients.SetIndexName("ByKey");
+  int key = 0;
+  for (auto _ : state) {
+    key = key % 50 + 1;
+    open.clients.SetRangeStart(key);
+    open.clients.SetRangeEnd(key);
+    open.clients.ApplyRange();
+    benchmark::DoNotOptimize(open.clients.AsInteger("Id"));
+  }
+}
+BENCHMARK(BM_ApplyRange)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

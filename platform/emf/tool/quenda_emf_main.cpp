@@ -1,0 +1,166 @@
+// quenda-emf: looks into enhanced metafiles from the command line.
+//   quenda-emf info FILE
+//   quenda-emf render FILE -o OUT.png [--dpi N | --width W]
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/emf/byte_span.h"
+#include "platform/emf/emf_player.h"
+#include "platform/emf/emf_records.h"
+#include "platform/emf/emf_validator.h"
+#include "platform/emf/tool/offscreen_platform.h"
+#include "platform/gdi/gdi_error.h"
+#include "platform/gdi/painter_dc.h"
+
+namespace {
+
+using quenda::emf::AsBytes;
+using quenda::emf::TEmfInspection;
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: quenda-emf info FILE\n"
+               "       quenda-emf render FILE -o OUT.png [--dpi N | --width W]\n");
+  return 2;
+}
+
+bool ReadFile(const QString& name, QByteArray& bytes) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    std::fprintf(stderr, "quenda-emf: cannot open %s: %s\n", qPrintable(name),
+                 qPrintable(file.errorString()));
+    return false;
+  }
+  bytes = file.readAll();
+  return true;
+}
+
+void PrintRect(const char* label, const quenda::gdi::TRect& r) {
+  std::printf("%-22s(%d, %d) - (%d, %d)\n", label, r.Left, r.Top, r.Right, r.Bottom);
+}
+
+void PrintSize(const char* label, const quenda::gdi::TSize& s) {
+  std::printf("%-22s%d x %d\n", label, s.cx, s.cy);
+}
+
+int Info(const QString& name) {
+  QByteArray bytes;
+  if (!ReadFile(name, bytes)) {
+    return 1;
+  }
+  const TEmfInspection inspection = quenda::emf::InspectMetafile(AsBytes(bytes));
+  std::printf("%-22s%s (%lld bytes)\n", "file", qPrintable(name),
+              static_cast<long long>(bytes.size()));
+  if (const auto& h = inspection.Header) {
+    PrintRect("bounds (pixels)", h->Bounds);
+    PrintRect("frame (0.01 mm)", h->Frame);
+    std::printf("%-22s0x%08X\n", "version", h->Version);
+    std::printf("%-22s%u\n", "total bytes", h->TotalBytes);
+    std::printf("%-22s%u\n", "records", h->RecordCount);
+    std::printf("%-22s%u\n", "handles", h->HandleCount);
+    std::printf("%-22s%u\n", "palette entries", h->PaletteEntries);
+    PrintSize("device (pixels)", h->DevicePixels);
+    PrintSize("device (mm)", h->DeviceMillimetres);
+    if (h->DeviceMicrometres) {
+      PrintSize("device (micrometres)", *h->DeviceMicrometres);
+    }
+    std::printf("%-22s%s\n", "created by", qPrintable(h->CreatedBy));
+    std::printf("%-22s%s\n", "description", qPrintable(h->Description));
+  }
+  std::printf("record census (%llu read):\n", static_cast<unsigned long long>(inspection.Records));
+  for (const auto& [type, count] : inspection.RecordCounts) {
+    std::printf("  %-28s%llu\n", quenda::emf::RecordName(type).c_str(),
+                static_cast<unsigned long long>(count));
+  }
+  if (inspection.Error) {
+    std::printf("verdict: INVALID: %s\n", inspection.Error->c_str());
+    return 1;
+  }
+  std::printf("verdict: valid\n");
+  return 0;
+}
+
+// The largest image `render` makes on either side; a forged frame must not ask for more.
+constexpr int kMaxRenderSide = 20000;
+constexpr double kHundredthsOfMmPerInch = 2540;
+
+int Render(const QStringList& args) {
+  QString input;
+  QString output;
+  int dpi = 96;
+  int width = 0;
+  for (qsizetype i = 2; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "-o" && hasValue) {
+      output = args[++i];
+    } else if (a == "--dpi" && hasValue) {
+      dpi = args[++i].toInt();
+    } else if (a == "--width" && hasValue) {
+      width = args[++i].toInt();
+    } else if (input.isEmpty() && !a.startsWith('-')) {
+      input = a;
+    } else {
+      return Usage();
+    }
+  }
+  if (input.isEmpty() || output.isEmpty() || dpi <= 0 || dpi > 2400 || width < 0) {
+    return Usage();
+  }
+  QByteArray bytes;
+  if (!ReadFile(input, bytes)) {
+    return 1;
+  }
+  try {
+    const quenda::emf::TEmfHeader header = quenda::emf::ValidateMetafile(AsBytes(bytes));
+    const double frameW = header.Frame.Width();
+    const double frameH = header.Frame.Height();
+    if (frameW <= 0 || frameH <= 0) {
+      std::fprintf(stderr, "quenda-emf: %s has an empty frame, nothing to render\n",
+                   qPrintable(input));
+      return 1;
+    }
+    const double w = width > 0 ? width : frameW * dpi / kHundredthsOfMmPerInch;
+    const double h = w * frameH / frameW;
+    if (w < 1 || h < 1 || w > kMaxRenderSide || h > kMaxRenderSide) {
+      std::fprintf(stderr, "quenda-emf: an image of %.0f x %.0f pixels is out of range\n", w, h);
+      return 1;
+    }
+    QImage image(static_cast<int>(std::lround(w)), std::max(1, static_cast<int>(std::lround(h))),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      quenda::gdi::TPainterDc dc(painter);
+      quenda::emf::PlayMetafile(AsBytes(bytes), dc, {0, 0, image.width(), image.height()});
+    }
+    if (!image.save(output, "PNG")) {
+      std::fprintf(stderr, "quenda-emf: cannot write %s\n", qPrintable(output));
+      return 1;
+    }
+  } catch (const quenda::gdi::TGdiError& e) {  // invalid metafiles included
+    std::fprintf(stderr, "quenda-emf: %s: %s\n", qPrintable(input), e.what());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quenda::emf::UseOffscreenPlatformUnlessSet();
+  QGuiApplication app(argc, argv);
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() == 3 && args[1] == "info") {
+    return Info(args[2]);
+  }
+  if (args.size() >= 3 && args[1] == "render") {
+    return Render(args);
+  }
+  return Usage();
+}

@@ -1,0 +1,275 @@
+// The paper of the preview document: type, size and orientation kept consistent, and the
+// printer forms that name it.
+#include <QLocale>
+#include <algorithm>
+#include <utility>
+
+#include "platform/printing/printer.h"
+#include "preview/control/form_naming.h"
+#include "preview/control/paper_lookup.h"
+#include "preview/control/preview_control.h"
+
+namespace quenda::preview {
+
+namespace {
+
+printing::TPrinterDevice* SelectedPrinter() {
+  return printing::TPrinter::Global().Device();
+}
+
+bool SameName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+gdi::TPoint TPreviewControl::OrientedPaperSize(TPaperType paperType, TUnits units) const {
+  gdi::TPoint size;
+  GetPaperTypeSize(paperType, size.X, size.Y, units);
+  if (FOrientation == poLandscape) {
+    std::swap(size.X, size.Y);
+  }
+  return size;
+}
+
+gdi::TPoint TPreviewControl::PortraitSize() const {
+  return FOrientation == poLandscape ? gdi::TPoint{FPageExt.Y, FPageExt.X} : FPageExt;
+}
+
+TPaperType TPreviewControl::FindPaperTypeBySize(std::int32_t width, std::int32_t height) const {
+  const gdi::TPoint size = ConvertXY(width, height, FUnits, mmHiMetric);
+  return preview::FindPaperTypeBySize(size.X, size.Y, mmHiMetric);
+}
+
+bool TPreviewControl::GetPaperTypeSize(TPaperType paperType, std::int32_t& width,
+                                       std::int32_t& height, TUnits outUnits) const {
+  if (paperType == pCustom) {
+    return false;
+  }
+  const TPaperSizeInfo& row = PaperSizes[paperType];
+  width = ConvertX(row.Width, row.Units, outUnits);
+  height = ConvertY(row.Height, row.Units, outUnits);
+  return true;
+}
+
+void TPreviewControl::DoPaperChange() {
+  FFormName.clear();
+  FVirtualFormName.clear();
+  UpdateExtends();
+  UpdateZoomEx(-1, -1);
+  if (OnPaperChange) {
+    OnPaperChange(*this);
+  }
+}
+
+void TPreviewControl::SetPaperType(TPaperType value) {
+  if (FState != psReady || value == FPaperType) {
+    return;
+  }
+  FPaperType = value;
+  if (value == pCustom) {
+    return;  // the size stays as it is
+  }
+  FPageExt = OrientedPaperSize(value, FUnits);
+  DoPaperChange();
+}
+
+void TPreviewControl::SetPaperSize(std::int32_t width, std::int32_t height) {
+  if (FState != psReady) {
+    return;
+  }
+  const gdi::TPoint size{std::max(width, 1), std::max(height, 1)};
+  if (size == FPageExt) {
+    return;
+  }
+  FPageExt = size;
+  const gdi::TPoint portrait = PortraitSize();
+  FPaperType = FindPaperTypeBySize(portrait.X, portrait.Y);
+  DoPaperChange();
+}
+
+void TPreviewControl::SetOrientation(TPrinterOrientation value) {
+  if (FState != psReady || value == FOrientation) {
+    return;
+  }
+  FOrientation = value;
+  std::swap(FPageExt.X, FPageExt.Y);
+  DoPaperChange();
+}
+
+void TPreviewControl::SetPaperSizeOrientation(std::int32_t width, std::int32_t height,
+                                              TPrinterOrientation orientation) {
+  const gdi::TPoint size{std::max(width, 1), std::max(height, 1)};
+  if (orientation == FOrientation && size == FPageExt) {
+    return;
+  }
+  FPageExt = size;
+  FOrientation = orientation;
+  const gdi::TPoint portrait = PortraitSize();
+  FPaperType = FindPaperTypeBySize(portrait.X, portrait.Y);
+  DoPaperChange();
+}
+
+void TPreviewControl::GetPrinterOptions() {
+  const printing::TPrinterDevice* printer = SelectedPrinter();
+  if (printer == nullptr) {
+    return;
+  }
+  const printing::TDeviceMode mode = printer->DeviceMode();
+  TPrinterOrientation orientation = FOrientation;
+  if (mode.Has(printing::TDeviceMode::dmOrientation)) {
+    orientation = mode.Orientation == printing::TDeviceMode::kLandscape ? poLandscape : poPortrait;
+  }
+  const TPaperType paperType =
+      mode.Has(printing::TDeviceMode::dmPaperSize) ? FindPaperTypeByID(mode.PaperSize) : pCustom;
+  gdi::TPoint size;
+  if (paperType == pCustom) {
+    const printing::TPrinterMetrics metrics = printer->Metrics();
+    size = {ConvertUnits(metrics.PhysicalSize.width(), metrics.PixelsPerInchX, mmPixel, FUnits),
+            ConvertUnits(metrics.PhysicalSize.height(), metrics.PixelsPerInchY, mmPixel, FUnits)};
+  } else {
+    GetPaperTypeSize(paperType, size.X, size.Y, FUnits);
+    if (orientation == poLandscape) {
+      std::swap(size.X, size.Y);
+    }
+  }
+  SetPaperSizeOrientation(size.X, size.Y, orientation);
+  if (mode.Has(printing::TDeviceMode::dmFormName)) {
+    FFormName = mode.FormName;
+    FVirtualFormName.clear();
+  }
+}
+
+// --- Form names
+
+QString TPreviewControl::MatchForms() const {
+  const printing::TPrinterDevice* printer = SelectedPrinter();
+  bool rotated = FOrientation == poLandscape;
+  gdi::TPoint portrait;
+  if (FPaperType == pCustom) {
+    const gdi::TPoint size = PortraitSize();
+    portrait = ConvertXY(size.X, size.Y, FUnits, mmHiMetric);
+  } else {
+    GetPaperTypeSize(FPaperType, portrait.X, portrait.Y, mmHiMetric);
+  }
+  const std::int32_t paperWidth = RoundHalfEvenDiv(portrait.X, 100);
+  const std::int32_t paperHeight = RoundHalfEvenDiv(portrait.Y, 100);
+  for (const printing::TPrinterForm& form : printer->Forms()) {
+    const std::int32_t formWidth = RoundHalfEvenDiv(form.Size.width(), 1000);
+    const std::int32_t formHeight = RoundHalfEvenDiv(form.Size.height(), 1000);
+    if (formWidth == paperWidth && formHeight == paperHeight) {
+      FFormName = form.Name;
+      FVirtualFormName.clear();
+      return FFormName;
+    }
+    if (formWidth == paperHeight && formHeight == paperWidth) {
+      FVirtualFormName = form.Name;  // a later turned form replaces it
+    }
+  }
+  if (!FVirtualFormName.isEmpty()) {
+    rotated = !rotated;
+  } else {
+    const bool englishUnits = FUnits == mmLoEnglish || FUnits == mmHiEnglish;
+    const bool metricUnits = FUnits == mmLoMetric || FUnits == mmHiMetric;
+    const bool metric = metricUnits || (!englishUnits && UserDefaultUnits() != mmHiEnglish);
+    FVirtualFormName = MadeUpFormName(portrait.X, portrait.Y, rotated, metric);
+  }
+  if (rotated) {
+    FVirtualFormName += QLatin1Char(' ') + QStringLiteral("Rotated");
+  }
+  return FVirtualFormName;
+}
+
+QString TPreviewControl::FormName() const {
+  if (!FFormName.isEmpty()) {
+    return FFormName;
+  }
+  if (FVirtualFormName.isEmpty() && SelectedPrinter() != nullptr) {
+    return MatchForms();
+  }
+  return FVirtualFormName;
+}
+
+bool TPreviewControl::IsDummyFormName() const {
+  return SameName(FormName(), FVirtualFormName);
+}
+
+void TPreviewControl::SetFormName(const QString& value) {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  if (SameName(value, FFormName) || FState != psReady || !GetFormSize(value, width, height) ||
+      width == 0 || height == 0) {
+    return;
+  }
+  if (FOrientation == poLandscape) {
+    std::swap(width, height);
+  }
+  SetPaperSize(width, height);
+  FFormName = value;
+  FVirtualFormName.clear();
+}
+
+bool TPreviewControl::GetFormSize(const QString& formName, std::int32_t& formWidth,
+                                  std::int32_t& formHeight) const {
+  const printing::TPrinterDevice* printer = SelectedPrinter();
+  printing::TPrinterForm form;
+  if (printer == nullptr || !printer->GetForm(formName, form)) {
+    return false;
+  }
+  formWidth = ConvertX(form.Size.width() / 10, mmHiMetric, FUnits);
+  formHeight = ConvertY(form.Size.height() / 10, mmHiMetric, FUnits);
+  return true;
+}
+
+bool TPreviewControl::AddNewForm(const QString& formName, std::int32_t formWidth,
+                                 std::int32_t formHeight) {
+  printing::TPrinterDevice* printer = SelectedPrinter();
+  if (printer == nullptr || formWidth <= 0 || formHeight <= 0) {
+    return false;
+  }
+  const QSize size(ConvertX(formWidth, FUnits, mmHiMetric) * 10,
+                   ConvertY(formHeight, FUnits, mmHiMetric) * 10);
+  if (!printer->AddForm({formName, size, QRect(QPoint(0, 0), size)})) {
+    return false;
+  }
+  if (SameName(formName, FVirtualFormName)) {
+    FVirtualFormName.clear();  // the next read finds the new real form
+  }
+  return true;
+}
+
+bool TPreviewControl::RemoveForm(const QString& formName) {
+  printing::TPrinterDevice* printer = SelectedPrinter();
+  if (printer == nullptr || !printer->DeleteForm(formName)) {
+    return false;
+  }
+  if (SameName(formName, FFormName)) {
+    FVirtualFormName = FFormName;  // the name lives on as a made-up one
+    FFormName.clear();
+  }
+  return true;
+}
+
+bool TPreviewControl::FetchFormNames(QStringList& formNames) const {
+  formNames.clear();
+  const printing::TPrinterDevice* printer = SelectedPrinter();
+  if (printer == nullptr) {
+    return false;
+  }
+  for (const printing::TPrinterForm& form : printer->Forms()) {
+    if (form.Size.width() > 10 && form.Size.height() > 10) {
+      formNames.append(form.Name);
+    }
+  }
+  return true;
+}
+
+TUnits TPreviewControl::SystemDefaultUnits() {
+  return DefaultUnitsOf(QLocale::system());
+}
+
+TUnits TPreviewControl::UserDefaultUnits() {
+  return DefaultUnitsOf(QLocale());
+}
+
+}  // namespace quenda::preview

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace quenda::preview {
+
+// A read from a stream that ended before the bytes the format promised were there.
+class EReadError : public std::runtime_error {
+ public:
+  explicit EReadError(const std::string& detail = {})
+      : std::runtime_error(detail.empty() ? "Stream read error" : "Stream read error: " + detail) {}
+};
+
+// A write that the stream did not take whole: a full disk, a closed or never-created file.
+class EWriteError : public std::runtime_error {
+ public:
+  explicit EWriteError(const std::string& detail = {})
+      : std::runtime_error(detail.empty() ? "Stream write error"
+                                          : "Stream write error: " + detail) {}
+};
+
+// A named file that could not be opened for reading or created for writing.
+class EFOpenError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class EFCreateError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace quenda::preview

@@ -1,0 +1,224 @@
+#include "preview/tool/pages_commands.h"
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <optional>
+
+#include "platform/emf/emf_error.h"
+#include "platform/emf/emf_player.h"
+#include "platform/gdi/painter_dc.h"
+#include "preview/emf_image_frame.h"
+#include "preview/file_transfer.h"
+#include "preview/page_file.h"
+
+namespace quenda::preview::tool {
+
+namespace {
+
+// Options of the form "-o VALUE" or "--name VALUE..." taken out of the arguments; what is left
+// are the positional arguments.
+class TArguments {
+ public:
+  explicit TArguments(QStringList args) : FArgs(std::move(args)) {}
+
+  std::optional<QStringList> Take(const QString& name, int values) {
+    const qsizetype at = FArgs.indexOf(name);
+    if (at < 0) {
+      return std::nullopt;
+    }
+    if (at + values >= FArgs.size()) {
+      throw TUsageError{QStringLiteral("%1 needs %2 value(s)").arg(name).arg(values)};
+    }
+    const QStringList taken = FArgs.mid(at + 1, values);
+    FArgs.remove(at, values + 1);
+    return taken;
+  }
+  bool TakeFlag(const QString& name) { return FArgs.removeOne(name); }
+  QString Required(const QString& name) {
+    const auto value = Take(name, 1);
+    if (!value) {
+      throw TUsageError{QStringLiteral("%1 is required").arg(name)};
+    }
+    return value->front();
+  }
+  QStringList Positional(int minimum, int maximum) const {
+    for (const QString& arg : FArgs) {
+      if (arg.startsWith('-') && arg.size() > 1) {
+        throw TUsageError{QStringLiteral("unknown option %1").arg(arg)};
+      }
+    }
+    if (FArgs.size() < minimum || FArgs.size() > maximum) {
+      throw TUsageError{QStringLiteral("wrong number of arguments")};
+    }
+    return FArgs;
+  }
+
+ private:
+  QStringList FArgs;
+};
+
+int ToInt(const QString& text, const char* what, int minimum, int maximum) {
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value < minimum || value > maximum) {
+    throw TUsageError{QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
+                          .arg(QLatin1String(what))
+                          .arg(minimum)
+                          .arg(maximum)
+                          .arg(text)};
+  }
+  return value;
+}
+
+QString Millimetres(std::int64_t hundredths) {
+  return QString::number(static_cast<double>(hundredths) / 100.0, 'f', 2);
+}
+
+// The page file is read with a cache of one page, so that a document of any length is copied
+// to the temporary file undecoded and its pages are checked one at a time.
+struct TLoadedFile {
+  TPageInfo Info;
+  TMetafileList Pages;
+
+  explicit TLoadedFile(const QString& fileName) {
+    Pages.SetCacheSize(1);
+    LoadPageFile(fileName, Info, Pages);
+  }
+
+  int PageIndex(const QString& text) const {
+    if (Pages.Count() == 0) {
+      throw std::runtime_error("the file holds no pages");
+    }
+    return ToInt(text, "PAGE", 1, Pages.Count()) - 1;
+  }
+};
+
+std::int64_t StoredBytes(const TMetafileEntry& entry) {
+  return entry.States().testFlag(msInStorage) ? entry.Size() : entry.Metafile()->Bytes().size();
+}
+
+}  // namespace
+
+int InfoCommand(const QStringList& args, QTextStream& out) {
+  const QString fileName = TArguments(args).Positional(1, 1).front();
+  TLoadedFile file(fileName);
+  const TPageInfo& info = file.Info;
+  out << "File: " << fileName << '\n'
+      << "Paper: " << PaperTypeName(info.PaperType) << " (type " << info.PaperType << ")\n"
+      << "Orientation: " << (info.Orientation == poLandscape ? "landscape" : "portrait") << '\n'
+      << "Size: " << Millimetres(info.Width) << " x " << Millimetres(info.Height) << " mm ("
+      << info.Width << " x " << info.Height << " hundredths of a millimetre)\n"
+      << "Pages: " << file.Pages.Count() << '\n';
+  int invalid = 0;
+  for (int i = 0; i < file.Pages.Count(); ++i) {
+    out << "  Page " << i + 1 << ": " << StoredBytes(file.Pages.PeekEntry(i)) << " bytes, ";
+    try {
+      const emf::TMetafile& page = file.Pages.Metafiles(i);
+      out << Millimetres(page.MMWidth()) << " x " << Millimetres(page.MMHeight()) << " mm, valid\n";
+    } catch (const emf::EInvalidMetafile& error) {
+      out << "invalid: " << error.what() << '\n';
+      ++invalid;
+    }
+  }
+  return invalid == 0 ? 0 : 1;
+}
+
+int ExtractCommand(const QStringList& args, QTextStream& out) {
+  TArguments arguments(args);
+  const QString output = arguments.Required("-o");
+  const QStringList positional = arguments.Positional(2, 2);
+  TLoadedFile file(positional[0]);
+  const int index = file.PageIndex(positional[1]);
+  const QByteArray bytes = file.Pages.Metafiles(index).Bytes();
+  WriteToFileSafely(output, [&bytes](QIODevice& device) {
+    if (device.write(bytes) != bytes.size()) {
+      throw std::runtime_error("cannot write " + device.errorString().toStdString());
+    }
+  });
+  out << "Page " << index + 1 << " written to " << output << " (" << bytes.size() << " bytes)\n";
+  return 0;
+}
+
+int PackCommand(const QStringList& args, QTextStream& out) {
+  TArguments arguments(args);
+  const QString output = arguments.Required("-o");
+  const bool landscape = arguments.TakeFlag("--landscape");
+  TPageInfo info;
+  info.Orientation = landscape ? poLandscape : poPortrait;
+  if (const auto size = arguments.Take("--size", 2)) {
+    info.Width = ToInt((*size)[0], "W", 1, 10'000'000);
+    info.Height = ToInt((*size)[1], "H", 1, 10'000'000);
+  } else if (landscape) {
+    std::swap(info.Width, info.Height);
+  }
+  // The size is given as shown; paper types are listed by their portrait size.
+  info.PaperType = landscape ? FindPaperTypeBySize(info.Height, info.Width, mmHiMetric)
+                             : FindPaperTypeBySize(info.Width, info.Height, mmHiMetric);
+  const QStringList inputs = arguments.Positional(1, INT32_MAX);
+  TMetafileList pages;
+  for (const QString& input : inputs) {
+    emf::TMetafile page;
+    try {
+      ReadFromFile(input, [&page](QIODevice& device) { page.SetBytes(ReadEmfImage(device)); });
+    } catch (const std::exception& error) {
+      throw std::runtime_error(input.toStdString() + ": " + error.what());
+    }
+    pages.Add(page);
+  }
+  SavePageFile(output, info, pages);
+  out << "Wrote " << pages.Count() << " page(s) to " << output << ", paper "
+      << PaperTypeName(info.PaperType) << (landscape ? " landscape" : " portrait") << '\n';
+  return 0;
+}
+
+int RenderCommand(const QStringList& args, QTextStream& out) {
+  TArguments arguments(args);
+  const QString output = arguments.Required("-o");
+  const auto dpiArg = arguments.Take("--dpi", 1);
+  const int dpi = dpiArg ? ToInt(dpiArg->front(), "--dpi", 1, 1200) : 96;
+  const QStringList positional = arguments.Positional(2, 2);
+  TLoadedFile file(positional[0]);
+  const int index = file.PageIndex(positional[1]);
+  const emf::TMetafile& page = file.Pages.Metafiles(index);
+  const auto pixels = [dpi](std::int32_t hundredths) {
+    return std::llround(std::abs(static_cast<double>(hundredths)) * dpi / 2540.0);
+  };
+  const long long width = pixels(page.MMWidth());
+  const long long height = pixels(page.MMHeight());
+  // A frame from outside input must not make the tool allocate without bound.
+  constexpr long long kMaxPixels = 200'000'000;
+  if (width < 1 || height < 1 || width > 100'000 || height > 100'000 ||
+      width * height > kMaxPixels) {
+    throw std::runtime_error(QStringLiteral("page %1 would render as %2 x %3 pixels; "
+                                            "that is not an image this tool makes")
+                                 .arg(index + 1)
+                                 .arg(width)
+                                 .arg(height)
+                                 .toStdString());
+  }
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
+  {
+    QPainter painter(&image);
+    gdi::TPainterDc dc(painter);
+    const QByteArray& bytes = page.Bytes();
+    emf::PlayMetafile({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                       static_cast<std::size_t>(bytes.size())},
+                      dc,
+                      {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)});
+  }
+  WriteToFileSafely(output, [&image](QIODevice& device) {
+    if (!image.save(&device, "PNG")) {
+      throw std::runtime_error("cannot encode the image as PNG");
+    }
+  });
+  out << "Page " << index + 1 << " rendered to " << output << " (" << width << " x " << height
+      << " pixels at " << dpi << " dpi)\n";
+  return 0;
+}
+
+}  // namespace quenda::preview::tool

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace quenda::preview::tool {
+
+// The commands of quenda-pages. Each takes the arguments after its name, writes what it reports
+// to `out` and returns the exit status; bad input raises an exception with a message for the
+// user, and misuse raises TUsageError.
+struct TUsageError {
+  QString Message;
+};
+
+int InfoCommand(const QStringList& args, QTextStream& out);
+int ExtractCommand(const QStringList& args, QTextStream& out);
+int PackCommand(const QStringList& args, QTextStream& out);
+int RenderCommand(const QStringList& args, QTextStream& out);
+
+}  // namespace quenda::preview::tool

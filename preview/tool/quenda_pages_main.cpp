@@ -1,0 +1,53 @@
+// quenda-pages: page files (".ppv") for users and scripts: what is in them, one page out as an
+// EMF file, EMF files packed into a page file, one page drawn as a PNG image.
+
+#include <QGuiApplication>
+#include <QTextStream>
+#include <exception>
+#include <map>
+
+#include "preview/tool/pages_commands.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: quenda-pages info FILE\n"
+    "       quenda-pages extract FILE PAGE -o OUT.emf\n"
+    "       quenda-pages pack -o FILE [--size W H] [--landscape] PAGE.emf...\n"
+    "       quenda-pages render FILE PAGE -o OUT.png [--dpi N]\n"
+    "W and H are the paper's width and height as shown, in hundredths of a millimetre\n"
+    "(A4 portrait when not given); PAGE counts from 1.\n";
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Drawing text needs a GUI application, never a display.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QGuiApplication application(argc, argv);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  using namespace quenda::preview::tool;
+  const std::map<QString, int (*)(const QStringList&, QTextStream&)> commands{
+      {"info", InfoCommand},
+      {"extract", ExtractCommand},
+      {"pack", PackCommand},
+      {"render", RenderCommand}};
+  QStringList args = QGuiApplication::arguments().mid(1);
+  const auto command = args.isEmpty() ? commands.end() : commands.find(args.takeFirst());
+  if (command == commands.end()) {
+    err << kUsage;
+    return 2;
+  }
+  try {
+    return command->second(args, out);
+  } catch (const TUsageError& error) {
+    err << "quenda-pages: " << error.Message << '\n' << kUsage;
+    return 2;
+  } catch (const std::exception& error) {
+    out.flush();
+    err << "quenda-pages: " << error.what() << '\n';
+    return 1;
+  }
+}
