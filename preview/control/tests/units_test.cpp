@@ -68,5 +68,26 @@ TEST(PreviewUnits, DrawingInAnyUnitsLandsOnTheSamePlace) {
   }
 }
 
+// A point size is the same physical size in every unit.
+TEST(PreviewUnits, FontPointsKeepTheirSizeOnTheScaledCanvas) {
+  const auto textHeightInPixels = [](TUnits units) {
+    TPreviewControl control;
+    control.SetUnits(units);
+    gdi::vcl::TFont font = control.Font();
+    font.SetSize(24);
+    control.SetFont(font);
+    control.BeginDoc();
+    const std::int32_t height = control.Canvas()->TextHeight(QStringLiteral("Xg"));
+    EXPECT_EQ(control.Canvas()->Font().Size(), 24);
+    control.EndDoc();
+    return control.ConvertY(height, units, mmPixel);
+  };
+  const std::int32_t pixels = textHeightInPixels(mmPixel);
+  EXPECT_GT(pixels, 24 * TPreviewControl().VertPixelsPerInch() / 72 / 2);
+  for (TUnits units : {mmLoMetric, mmHiEnglish, mmPoints}) {
+    EXPECT_NEAR(textHeightInPixels(units), pixels, 2) << units;
+  }
+}
+
 }  // namespace
 }  // namespace quenda::preview
