@@ -8,6 +8,7 @@
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_recorder.h"
 #include "platform/emf/emf_records.h"
+#include "platform/emf/saturating_round.h"
 #include "platform/emf/emf_validator.h"
 #include "platform/gdi/mul_div.h"
 #include "platform/gdi/vcl_canvas.h"
@@ -61,8 +62,9 @@ void TMetafile::Clear() {
 void TMetafile::SetBytes(const QByteArray& bytes) {
   TEmfHeader header = ValidateMetafile(AsBytes(bytes));
   FBytes = bytes.left(header.TotalBytes);
-  FMMWidth = header.Frame.Right - header.Frame.Left;
-  FMMHeight = header.Frame.Bottom - header.Frame.Top;
+  // A frame from an outside file may span more than 32 bits holds.
+  FMMWidth = RoundToInt32(static_cast<double>(header.Frame.Right) - header.Frame.Left);
+  FMMHeight = RoundToInt32(static_cast<double>(header.Frame.Bottom) - header.Frame.Top);
   FHeader = std::move(header);
   Changed();
 }

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <limits>
 
 #include "platform/emf/emf_error.h"
 #include "platform/emf/metafile.h"
@@ -43,6 +45,18 @@ TEST(TMetafile, CanvasRecordsIntoTheMetafileWhenItEnds) {
   EXPECT_EQ(image.pixel(60, 50), qRgb(0, 0, 255));
   EXPECT_EQ(image.pixel(20, 50), qRgb(0, 0, 0));
   EXPECT_EQ(image.pixel(150, 150), qRgb(255, 255, 255));
+}
+
+TEST(TMetafile, AFrameWiderThan32BitsSaturates) {
+  TMetafile recorded;
+  RecordPage(recorded);
+  QByteArray bytes = recorded.Bytes();
+  // The frame's left and right in the header, as an outside file may set them.
+  qToLittleEndian<qint32>(std::numeric_limits<qint32>::min(), bytes.data() + 24);
+  qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), bytes.data() + 32);
+  TMetafile metafile;
+  metafile.SetBytes(bytes);
+  EXPECT_EQ(metafile.MMWidth(), std::numeric_limits<qint32>::max());
 }
 
 TEST(TMetafile, WithoutASizeTheFrameIsWhatWasDrawn) {
