@@ -7,5 +7,10 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin/Quenda"
 fi
 mkdir -p out
+# Qt wants a private runtime folder; a machine without a desktop session has none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  export XDG_RUNTIME_DIR
+fi
 QT_QPA_PLATFORM=offscreen "$bin/quenda-register" snapshot "$bin" out
 echo "No display found: rendered the register offscreen instead; open the PNG files above."
