@@ -23,6 +23,10 @@
 #include "preview/preview_errors.h"
 #include "preview/units.h"
 
+namespace quenda::printing {
+class TPrinterDevice;
+}
+
 namespace quenda::preview {
 
 // A page canvas that could not be made or completed.
@@ -105,8 +109,23 @@ class TPreviewControl : public QWidget {
   static TUnits UserDefaultUnits();
   bool UsePrinterOptions() const { return FUsePrinterOptions; }
   void SetUsePrinterOptions(bool value) { FUsePrinterOptions = value; }
+
+  // --- Printer (the selected one of printing::TPrinter::Global())
+  bool PrinterInstalled() const;
+  // Pushes paper type, size, orientation and a real form's name into the printer's settings.
+  void SetPrinterOptions();
   // Takes paper type, size and orientation from the selected printer's settings.
   void GetPrinterOptions();
+  void ResetPrinterDC();
+  // The printable area in the document's units from the sheet's corner; the whole page without
+  // a printer.
+  gdi::TRect GetPrinterPageBounds() const;
+  // The whole sheet in printer pixels from the printable area's corner: the printer's own paper
+  // with UsePrinterOptions, else the document's. False, and an empty rectangle, without a
+  // printer.
+  bool GetPrinterPhysicalPageBounds(gdi::TRect& rect) const;
+  gdi::TRect PrinterPageBounds() const { return GetPrinterPageBounds(); }
+  gdi::TRect PrinterPhysicalPageBounds() const;
 
   // --- Document
   TPreviewState State() const { return FState; }
@@ -186,6 +205,8 @@ class TPreviewControl : public QWidget {
   virtual void SavePageInfo(QIODevice& stream) const;
 
  private:
+  // Null when no printer is installed.
+  static printing::TPrinterDevice* SelectedPrinter();
   void ChangeState(TPreviewState value);
   // Runs `operation` and returns to psReady after it, also when it fails.
   void RunThenReady(const std::function<void()>& operation);

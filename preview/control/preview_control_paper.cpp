@@ -4,18 +4,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/printing/printer.h"
+#include "platform/printing/printer_device.h"
 #include "preview/control/form_naming.h"
-#include "preview/control/paper_lookup.h"
 #include "preview/control/preview_control.h"
 
 namespace quenda::preview {
 
 namespace {
-
-printing::TPrinterDevice* SelectedPrinter() {
-  return printing::TPrinter::Global().Device();
-}
 
 bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -108,36 +103,6 @@ void TPreviewControl::SetPaperSizeOrientation(std::int32_t width, std::int32_t h
   const gdi::TPoint portrait = PortraitSize();
   FPaperType = FindPaperTypeBySize(portrait.X, portrait.Y);
   DoPaperChange();
-}
-
-void TPreviewControl::GetPrinterOptions() {
-  const printing::TPrinterDevice* printer = SelectedPrinter();
-  if (printer == nullptr) {
-    return;
-  }
-  const printing::TDeviceMode mode = printer->DeviceMode();
-  TPrinterOrientation orientation = FOrientation;
-  if (mode.Has(printing::TDeviceMode::dmOrientation)) {
-    orientation = mode.Orientation == printing::TDeviceMode::kLandscape ? poLandscape : poPortrait;
-  }
-  const TPaperType paperType =
-      mode.Has(printing::TDeviceMode::dmPaperSize) ? FindPaperTypeByID(mode.PaperSize) : pCustom;
-  gdi::TPoint size;
-  if (paperType == pCustom) {
-    const printing::TPrinterMetrics metrics = printer->Metrics();
-    size = {ConvertUnits(metrics.PhysicalSize.width(), metrics.PixelsPerInchX, mmPixel, FUnits),
-            ConvertUnits(metrics.PhysicalSize.height(), metrics.PixelsPerInchY, mmPixel, FUnits)};
-  } else {
-    GetPaperTypeSize(paperType, size.X, size.Y, FUnits);
-    if (orientation == poLandscape) {
-      std::swap(size.X, size.Y);
-    }
-  }
-  SetPaperSizeOrientation(size.X, size.Y, orientation);
-  if (mode.Has(printing::TDeviceMode::dmFormName)) {
-    FFormName = mode.FormName;
-    FVirtualFormName.clear();
-  }
 }
 
 // --- Form names

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/emf/emf_error.h"
+#include "preview/control/tests/control_fixture.h"
 #include "preview/preview_errors.h"
 #include "preview/stream_errors.h"
 #include "preview/tests/emf_pages.h"
@@ -72,6 +73,30 @@ TEST_F(PagesToolTest, PackRecordsTheFirstPaperOfThatSize) {
     EXPECT_TRUE(info.contains(c.size)) << info.toStdString();
     EXPECT_TRUE(info.contains("Pages: 3\n  Page 1: 132 bytes, 20.00 x 20.00 mm, valid\n"))
         << info.toStdString();
+  }
+}
+
+TEST_F(PagesToolTest, InfoNamesThePaperAmongTheSelectedPrintersForms) {
+  using testing::Form;
+  using testing::PrinterWithForms;
+  struct Case {
+    std::vector<std::shared_ptr<printing::TPrinterDevice>> printers;
+    QStringList options;
+    const char* form;
+  };
+  const auto officeSheet = PrinterWithForms({Form("Office Sheet", 210, 297)});
+  const auto wideSheet = PrinterWithForms({Form("Wide Sheet", 297, 210)});
+  for (const Case& c :
+       {Case{{}, {}, "Form: none (no printer installed)\n"},
+        Case{{officeSheet}, {}, "Form: Office Sheet\n"},
+        Case{{officeSheet}, {"--landscape"}, "Form: Office Sheet\n"},
+        Case{{wideSheet}, {}, "Form: Wide Sheet Rotated (not a form of the printer)\n"},
+        Case{{officeSheet},
+             {"--size", "10000", "15000"},
+             "Form: 100mm x 150mm (not a form of the printer)\n"}}) {
+    testing::TPrinterScope scope(c.printers);
+    const QString info = Run(InfoCommand, {Pack(c.options)});
+    EXPECT_TRUE(info.contains(c.form)) << info.toStdString();
   }
 }
 

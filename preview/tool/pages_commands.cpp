@@ -8,6 +8,7 @@
 #include "platform/emf/emf_error.h"
 #include "platform/emf/emf_player.h"
 #include "platform/gdi/painter_dc.h"
+#include "preview/control/preview_control.h"
 #include "preview/emf_image_frame.h"
 #include "preview/file_transfer.h"
 #include "preview/page_file.h"
@@ -98,6 +99,18 @@ std::int64_t StoredBytes(const TMetafileEntry& entry) {
   return entry.States().testFlag(msInStorage) ? entry.Size() : entry.Metafile()->Bytes().size();
 }
 
+// The name the preview control gives the file's paper among the selected printer's forms.
+QString FormDescription(const QString& fileName) {
+  TPreviewControl control;
+  if (!control.PrinterInstalled()) {
+    return QStringLiteral("none (no printer installed)");
+  }
+  control.SetCacheSize(1);
+  control.LoadFromFile(fileName);
+  const QString name = control.FormName();
+  return control.IsDummyFormName() ? name + QStringLiteral(" (not a form of the printer)") : name;
+}
+
 }  // namespace
 
 int InfoCommand(const QStringList& args, QTextStream& out) {
@@ -109,6 +122,7 @@ int InfoCommand(const QStringList& args, QTextStream& out) {
       << "Orientation: " << (info.Orientation == poLandscape ? "landscape" : "portrait") << '\n'
       << "Size: " << Millimetres(info.Width) << " x " << Millimetres(info.Height) << " mm ("
       << info.Width << " x " << info.Height << " hundredths of a millimetre)\n"
+      << "Form: " << FormDescription(fileName) << '\n'
       << "Pages: " << file.Pages.Count() << '\n';
   int invalid = 0;
   for (int i = 0; i < file.Pages.Count(); ++i) {

@@ -1,7 +1,7 @@
 // quenda-pages: page files (".ppv") for users and scripts: what is in them, one page out as an
 // EMF file, EMF files packed into a page file, one page drawn as a PNG image.
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextStream>
 #include <exception>
 #include <map>
@@ -21,11 +21,11 @@ const char* const kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Drawing text needs a GUI application, never a display.
+  // Drawing text and the preview control need a widget application, never a display.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  QGuiApplication application(argc, argv);
+  QApplication application(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
   using namespace quenda::preview::tool;
@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
       {"extract", ExtractCommand},
       {"pack", PackCommand},
       {"render", RenderCommand}};
-  QStringList args = QGuiApplication::arguments().mid(1);
+  QStringList args = QApplication::arguments().mid(1);
   const auto command = args.isEmpty() ? commands.end() : commands.find(args.takeFirst());
   if (command == commands.end()) {
     err << kUsage;
