@@ -3,6 +3,8 @@
 #include "platform/printing/system_printer.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -31,7 +33,10 @@ QString PdfOutputFolder() {
       }
     }
   }
-  return out.replace("${HOME}", QDir::homePath());
+  // The back end takes the home folder from the user database, not from the environment.
+  const passwd* user = getpwuid(getuid());
+  const QString home = user != nullptr ? QString::fromLocal8Bit(user->pw_dir) : QDir::homePath();
+  return out.replace("${HOME}", home);
 }
 
 QString WaitForPdf(const QString& folder, const QString& title) {
