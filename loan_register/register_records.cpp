@@ -1,41 +1,47 @@
 #include "loan_register/register_records.h"
 
 #include <QHash>
+#include <utility>
 
 namespace quenda::loan_register {
 
+namespace {
+
+// Appends one record with these field values and posts it.
+void AppendRecord(db::TTable& table,
+                  std::initializer_list<std::pair<const char*, QVariant>> fields) {
+  table.Append();
+  for (const auto& [field, value] : fields) {
+    table.SetFieldValue(field, value);
+  }
+  table.Post();
+}
+
+}  // namespace
+
 int AddAgent(TLoanStore& store, const TAgentRecord& agent) {
-  db::TTable& t = store.tAgente;
-  t.Append();
-  t.SetFieldValue("Nombre", agent.Nombre);
-  t.SetFieldValue("CLABE", agent.CLABE);
-  t.SetFieldValue("Ciudad", agent.Ciudad);
-  t.SetFieldValue("Empresa", agent.Empresa);
-  t.SetFieldValue("Slogan", agent.Slogan);
-  t.Post();
-  return t.AsInteger("Key");
+  AppendRecord(store.tAgente, {{"Nombre", agent.Nombre},
+                               {"CLABE", agent.CLABE},
+                               {"Ciudad", agent.Ciudad},
+                               {"Empresa", agent.Empresa},
+                               {"Slogan", agent.Slogan}});
+  return store.tAgente.AsInteger("Key");
 }
 
 int AddClient(TLoanStore& store, const TClientRecord& client) {
-  db::TTable& t = store.tClientes;
-  t.Append();
-  t.SetFieldValue("Key", client.AgentKey);
-  t.SetFieldValue("Nombre", client.Nombre);
-  t.SetFieldValue("Movil", client.Movil);
-  t.SetFieldValue("Direccion", client.Direccion);
-  t.Post();
-  return t.AsInteger("Id");
+  AppendRecord(store.tClientes, {{"Key", client.AgentKey},
+                                 {"Nombre", client.Nombre},
+                                 {"Movil", client.Movil},
+                                 {"Direccion", client.Direccion}});
+  return store.tClientes.AsInteger("Id");
 }
 
 int AddLoan(TLoanStore& store, const TLoanRecord& loan) {
-  db::TTable& t = store.tPrestamos;
-  t.Append();
-  t.SetFieldValue("Id", loan.ClientId);
-  t.SetFieldValue("FechaInicial", loan.FechaInicial);
-  t.SetFieldValue("Capital", loan.Capital);
-  t.SetFieldValue("Interes", loan.Interes);
-  t.Post();
-  return t.RecNo() + 1;
+  AppendRecord(store.tPrestamos, {{"Id", loan.ClientId},
+                                  {"FechaInicial", loan.FechaInicial},
+                                  {"Capital", loan.Capital},
+                                  {"Interes", loan.Interes}});
+  return store.tPrestamos.RecNo() + 1;
 }
 
 std::vector<TLoanSummaryLine> SummarizeLoans(TLoanStore& store) {
