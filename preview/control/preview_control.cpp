@@ -24,8 +24,8 @@ void Raise(const TPreviewControl::TNotifyEvent& event, TPreviewControl& sender) 
 }  // namespace
 
 TPreviewControl::TPreviewControl(QWidget* parent)
-    : QWidget(parent),
-      FPaperView(new TPaperView(this)),
+    : QAbstractScrollArea(parent),
+      FPaperView(new TPaperView(viewport())),
       FPaperViewOptions(std::make_unique<TPaperViewOptions>()),
       FScreen(emf::ScreenReferenceDevice()) {
   setFocusPolicy(Qt::TabFocus);
@@ -133,6 +133,20 @@ void TPreviewControl::UpdateExtends() {
 }
 
 void TPreviewControl::UpdateZoomEx(int /*x*/, int /*y*/) {}
+
+void TPreviewControl::DoProgress(int done, int total) {
+  if (OnProgress) {
+    OnProgress(*this, done, total);
+  }
+}
+
+TPageProcessingChoice TPreviewControl::DoPageProcessing(int pageNo) {
+  TPageProcessingChoice choice = pcAccept;
+  if (OnPageProcessing) {
+    OnPageProcessing(*this, pageNo, choice);
+  }
+  return choice;
+}
 
 // --- Page canvases
 

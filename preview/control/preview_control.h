@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAbstractScrollArea>
+#include <QColor>
 #include <QIODevice>
+#include <QMouseEvent>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,7 +16,10 @@
 #include "platform/gdi/painter_dc.h"
 #include "platform/gdi/vcl_canvas.h"
 #include "platform/gdi/vcl_font.h"
+#include "preview/control/grayscale_options.h"
+#include "preview/control/page_processing.h"
 #include "preview/control/preview_states.h"
+#include "preview/control/zoom_state.h"
 #include "preview/metafile_list.h"
 #include "preview/page_info.h"
 #include "preview/paper_sizes.h"
@@ -37,13 +42,18 @@ class EOutOfMemory : public EPreviewError {
 
 // The preview document: pages recorded as metafiles in the document's units, kept in a page
 // store, edited page by page, saved to and loaded from page files, on one paper whose type,
-// size, orientation and printer form name stay consistent. Showing the current page (zoom,
-// scrolling) builds on the hooks UpdateZoomEx and the paper view this control owns.
-class TPreviewControl : public QWidget {
+// size, orientation and printer form name stay consistent. The current page is shown on a paper
+// view inside the control's scrollable area, zoomed, scrolled by keys, wheel and dragging.
+class TPreviewControl : public QAbstractScrollArea {
  public:
   using TNotifyEvent = std::function<void(TPreviewControl& sender)>;
   using TPreviewPageDrawEvent =
       std::function<void(TPreviewControl& sender, int pageNo, gdi::vcl::TCanvas& canvas)>;
+  using TPreviewProgressEvent = std::function<void(TPreviewControl& sender, int done, int total)>;
+  using TPreviewPageProcessingEvent =
+      std::function<void(TPreviewControl& sender, int pageNo, TPageProcessingChoice& choice)>;
+  // Positions are in the control's client (viewport) coordinates.
+  using TMouseEvent = std::function<void(TPreviewControl& sender, QMouseEvent& event)>;
 
   explicit TPreviewControl(QWidget* parent = nullptr);
   ~TPreviewControl() override;
@@ -146,6 +156,69 @@ class TPreviewControl : public QWidget {
   void SetCurrentPage(int value);
   TPaperView* PaperViewControl() const { return FPaperView; }
   TPaperViewOptions& PaperView() { return *FPaperViewOptions; }
+  // Copies the look field by field into the control's own options.
+  void SetPaperView(const TPaperViewOptions& value) { FPaperViewOptions->Assign(value); }
+
+  // --- Zoom and the visible part (the page in logical pixels: screen pixels at zoom 100)
+  int Zoom() const { return FZoom; }
+  void SetZoom(int value);
+  TZoomState ZoomState() const { return FZoomState; }
+  void SetZoomState(TZoomState value);
+  int ZoomMin() const { return FZoomMin; }
+  void SetZoomMin(int value);
+  int ZoomMax() const { return FZoomMax; }
+  void SetZoomMax(int value);
+  int ZoomStep() const { return FZoomStep; }
+  void SetZoomStep(int value) { FZoomStep = value; }
+  bool ZoomSavePos() const { return FZoomSavePos; }
+  void SetZoomSavePos(bool value) { FZoomSavePos = value; }
+  bool CanScrollHorz() const { return FCanScrollHorz; }
+  bool CanScrollVert() const { return FCanScrollVert; }
+  // Space kept free around the paper view on each side, in pixels.
+  int HorzScrollMargin() const { return FHorzMargin; }
+  void SetHorzScrollMargin(int value);
+  int VertScrollMargin() const { return FVertMargin; }
+  void SetVertScrollMargin(int value);
+  void UpdateZoom() { UpdateZoomEx(-1, -1); }
+  // The paper view's size for a view area of `space` in the current zoom state; the fit states
+  // set the zoom they come to.
+  virtual void CalculateViewSize(const QSize& space, QSize& size);
+  QRect GetVisiblePageRect() const;
+  void SetVisiblePageRect(const QRect& value);
+
+  // --- Between screen or client points and points on the page in the document's units
+  QPoint ScreenToPaper(const QPoint& pt) const;
+  QPoint PaperToScreen(const QPoint& pt) const;
+  QPoint ClientToPaper(const QPoint& pt) const;
+  QPoint PaperToClient(const QPoint& pt) const;
+
+  // --- Painting
+  TGrayscaleOptions Grayscale() const { return FGrayscale; }
+  void SetGrayscale(TGrayscaleOptions value);
+  int GrayBrightness() const { return FGrayBrightness; }
+  void SetGrayBrightness(int value);
+  int GrayContrast() const { return FGrayContrast; }
+  void SetGrayContrast(int value);
+  bool ShowPrintableArea() const { return FShowPrintableArea; }
+  void SetShowPrintableArea(bool value);
+  QColor PrintableAreaColor() const { return FPrintableAreaColor; }
+  void SetPrintableAreaColor(const QColor& value);
+  // The page scaled into `rect` of any canvas; nothing for a page outside the document.
+  virtual void DrawPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect, bool gray);
+  // The page with its background and annotation layers, as the screen shows it.
+  virtual void PreviewPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect);
+
+  // --- Thumbnail views following the current page and the visible part
+  void SyncThumbnail();
+  void RebuildThumbnails();
+  void UpdateThumbnails(int startIndex, int endIndex);
+  void RepaintThumbnails(int startIndex, int endIndex);
+  void RecolorThumbnails(bool onlyGrays);
+
+  // --- Multi-page TIFF
+  bool CanSaveAsTIF() const;
+  // Every accepted page as one frame; nothing, and no file, without pages or TIFF support.
+  void SaveAsTIF(const QString& fileName);
 
   void BeginDoc();
   void NewPage();
@@ -188,12 +261,23 @@ class TPreviewControl : public QWidget {
   TNotifyEvent OnPaperChange;
   TPreviewPageDrawEvent OnAnnotation;
   TPreviewPageDrawEvent OnBackground;
+  TNotifyEvent OnZoomChange;
+  TPreviewProgressEvent OnProgress;
+  TPreviewPageProcessingEvent OnPageProcessing;
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
 
  protected:
   virtual void DoPaperChange();
   virtual void DoAnnotation(int pageNo);
   virtual void DoBackground(int pageNo);
-  // The zoom layout; (-1, -1) keeps the view's relative position. Nothing to lay out yet.
+  virtual void DoProgress(int done, int total);
+  virtual TPageProcessingChoice DoPageProcessing(int pageNo);
+  // Sizes, places and scrolls the paper view; (x, y), the point of the page in logical pixels
+  // to show at the view's top-left, or (-1, -1) to keep the relative scroll position.
   virtual void UpdateZoomEx(int x, int y);
   virtual void UpdateExtends();
   virtual void CreateMetafileCanvas(std::unique_ptr<emf::TMetafile>& metafile,
@@ -204,7 +288,20 @@ class TPreviewControl : public QWidget {
   virtual bool LoadPageInfo(QIODevice& stream);
   virtual void SavePageInfo(QIODevice& stream) const;
 
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
  private:
+  // What a scroll bar is asked to do, as keys and the wheel ask it.
+  enum class TScrollRequest : std::uint8_t { ToStart, ToEnd, LineBack, LineForward, PageBack,
+                                             PageForward, ToPosition };
   // Null when no printer is installed.
   static printing::TPrinterDevice* SelectedPrinter();
   void ChangeState(TPreviewState value);
@@ -227,6 +324,21 @@ class TPreviewControl : public QWidget {
   gdi::TPoint OrientedPaperSize(TPaperType paperType, TUnits units) const;
   gdi::TPoint PortraitSize() const;
   QString MatchForms() const;
+
+  // The view area without scroll bars, less the margins.
+  QSize ViewArea() const;
+  void ScrollMessage(Qt::Orientation orientation, TScrollRequest request, int position = 0);
+  // Sets the zoom computed by a layout or a fit state.
+  void ApplyZoom(int value) { FZoom = value; }
+  void ZoomChanged();
+  void PaintPage(TPaperView& sender, QPainter& canvas, const QRect& rect);
+  void DrawPrintableArea(gdi::vcl::TCanvas& canvas, const gdi::TRect& rect);
+  void PaperMouseDown(TPaperView& sender, QMouseEvent& event);
+  void PaperMouseMove(TPaperView& sender, QMouseEvent& event);
+  void PaperMouseUp(TPaperView& sender, QMouseEvent& event);
+  // Hands a paper-view mouse event to the control's own handling, in client coordinates.
+  void ForwardMouse(const TMouseEvent& handler, TPaperView& sender, QMouseEvent& event);
+  void PaperViewOptionsChanged(TUpdateSeverity severity);
 
   TPaperView* FPaperView;
   std::unique_ptr<TPaperViewOptions> FPaperViewOptions;
@@ -254,6 +366,27 @@ class TPreviewControl : public QWidget {
   // The device pages are recorded for; absent for the screen.
   std::optional<gdi::TDeviceMetrics> FReferenceDevice;
   gdi::TDeviceMetrics FScreen;
+
+  int FZoom = 100;
+  TZoomState FZoomState = zsZoomToFit;
+  int FZoomMin = 10;
+  int FZoomMax = 1000;
+  int FZoomStep = 10;
+  bool FZoomSavePos = true;
+  int FLastZoom = 100;
+  int FHorzMargin = 0;
+  int FVertMargin = 0;
+  bool FCanScrollHorz = false;
+  bool FCanScrollVert = false;
+  bool FInLayout = false;
+  bool FIsDragging = false;
+  QPoint FOldMousePos;
+  int WheelAccumulator = 0;
+  TGrayscaleOptions FGrayscale;
+  int FGrayBrightness = 0;
+  int FGrayContrast = 0;
+  bool FShowPrintableArea = false;
+  QColor FPrintableAreaColor{0xC0, 0xC0, 0xC0};
 };
 
 }  // namespace quenda::preview

@@ -1,0 +1,1 @@
+// Placeholder while the grey conversion is written.

@@ -1,0 +1,1 @@
+// Placeholder while the painting code is written.

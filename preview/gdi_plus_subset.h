@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <memory>
+
+#include "platform/emf/metafile.h"
+#include "platform/gdi/geometry.h"
+#include "platform/gdi/vcl_canvas.h"
+
+namespace quenda::preview {
+
+// The engine's smooth page drawing and its multi-frame TIFF files, behind one program-wide
+// object that says whether they are available. Smooth drawing plays a page antialiased; when it
+// is off (QUENDA_SMOOTH_DRAWING=0, for slow displays and remote sessions) pages draw the plain
+// way and TIFF export is not offered.
+class TGDIPlusSubset {
+ public:
+  // One frame file being written: the first frame opens it, later ones are appended.
+  struct TMultiFrameRec;
+
+  explicit TGDIPlusSubset(bool available = true);
+  ~TGDIPlusSubset();
+  TGDIPlusSubset(const TGDIPlusSubset&) = delete;
+  TGDIPlusSubset& operator=(const TGDIPlusSubset&) = delete;
+
+  bool Exists() const { return FAvailable; }
+
+  // The metafile stretched into `rect` (logical coordinates of the canvas): antialiased when
+  // smooth drawing is available and the canvas paints on pixels, else the canvas's plain
+  // stretched drawing.
+  void Draw(gdi::vcl::TCanvas& canvas, const gdi::TRect& rect, const emf::TMetafile& metafile) const;
+
+  // The page as an opaque image at the metafile's own pixel size and resolution (those of the
+  // device it was recorded for; `dotsPerInch` > 0 asks for another), `backColor` where the page
+  // leaves the paper unpainted. The image carries its resolution.
+  QImage CreateBitmap(const emf::TMetafile& metafile, const QColor& backColor,
+                      int dotsPerInch = 0) const;
+
+  // Creates `fileName` with the first page as its first frame; null, and no file, when that
+  // fails (the caller tries again with its next page).
+  std::unique_ptr<TMultiFrameRec> MultiFrameBegin(const QString& fileName,
+                                                  const emf::TMetafile& firstPage,
+                                                  const QColor& backColor,
+                                                  int dotsPerInch = 0) const;
+  // Appends a frame; a frame that cannot be added is skipped.
+  void MultiFrameNext(TMultiFrameRec& frames, const emf::TMetafile& nextPage,
+                      const QColor& backColor) const;
+  // Closes the file with the frames written so far.
+  void MultiFrameEnd(std::unique_ptr<TMultiFrameRec>& frames) const;
+
+ private:
+  bool FAvailable;
+};
+
+// The program's one instance, made at its first use from the QUENDA_SMOOTH_DRAWING setting.
+TGDIPlusSubset& gdiPlus();
+
+}  // namespace quenda::preview
