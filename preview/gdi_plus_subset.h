@@ -8,6 +8,7 @@
 #include "platform/emf/metafile.h"
 #include "platform/gdi/geometry.h"
 #include "platform/gdi/vcl_canvas.h"
+#include "platform/imaging/tiff_writer.h"
 
 namespace quenda::preview {
 
@@ -18,7 +19,10 @@ namespace quenda::preview {
 class TGDIPlusSubset {
  public:
   // One frame file being written: the first frame opens it, later ones are appended.
-  struct TMultiFrameRec;
+  struct TMultiFrameRec {
+    imaging::TMultiPageTiffWriter Writer;
+    int DotsPerInch = 0;  // 0: each page's own resolution
+  };
 
   explicit TGDIPlusSubset(bool available = true);
   ~TGDIPlusSubset();
@@ -30,7 +34,8 @@ class TGDIPlusSubset {
   // The metafile stretched into `rect` (logical coordinates of the canvas): antialiased when
   // smooth drawing is available and the canvas paints on pixels, else the canvas's plain
   // stretched drawing.
-  void Draw(gdi::vcl::TCanvas& canvas, const gdi::TRect& rect, const emf::TMetafile& metafile) const;
+  void Draw(gdi::vcl::TCanvas& canvas, const gdi::TRect& rect,
+            const emf::TMetafile& metafile) const;
 
   // The page as an opaque image at the metafile's own pixel size and resolution (those of the
   // device it was recorded for; `dotsPerInch` > 0 asks for another), `backColor` where the page
@@ -38,19 +43,30 @@ class TGDIPlusSubset {
   QImage CreateBitmap(const emf::TMetafile& metafile, const QColor& backColor,
                       int dotsPerInch = 0) const;
 
-  // Creates `fileName` with the first page as its first frame; null, and no file, when that
-  // fails (the caller tries again with its next page).
+  // Starts `fileName` with the first page as its first frame; null, and no file, when that
+  // fails (the caller tries again with its next page). The file takes the place of an existing
+  // one only at MultiFrameEnd, so until then the old file stays as it was.
   std::unique_ptr<TMultiFrameRec> MultiFrameBegin(const QString& fileName,
                                                   const emf::TMetafile& firstPage,
                                                   const QColor& backColor,
                                                   int dotsPerInch = 0) const;
-  // Appends a frame; a frame that cannot be added is skipped.
+  // Appends a frame at the resolution the file was begun with. A page that cannot be drawn
+  // raises its error; a frame that cannot be added is skipped.
   void MultiFrameNext(TMultiFrameRec& frames, const emf::TMetafile& nextPage,
                       const QColor& backColor) const;
-  // Closes the file with the frames written so far.
-  void MultiFrameEnd(std::unique_ptr<TMultiFrameRec>& frames) const;
+  // Completes the file with the frames written so far and answers their number (0: there is no
+  // file). Raises imaging::ETiffError when the completed file cannot be put in place.
+  int MultiFrameEnd(std::unique_ptr<TMultiFrameRec>& frames) const;
 
  private:
+  struct TResolution {
+    double X;
+    double Y;
+  };
+  static TResolution PageResolution(const emf::TMetafile& metafile, int dotsPerInch);
+  QImage Rasterize(const emf::TMetafile& metafile, const QColor& backColor,
+                   TResolution resolution) const;
+
   bool FAvailable;
 };
 

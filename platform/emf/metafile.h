@@ -36,6 +36,8 @@ class TMetafile : public gdi::vcl::TGraphic {
   void SetMMWidth(std::int32_t value);
   void SetMMHeight(std::int32_t value);
 
+  // The header as read, with the reference device the page was recorded for.
+  const TEmfHeader& Header() const { return FHeader; }
   QString CreatedBy() const { return FHeader.CreatedBy; }
   QString Description() const { return FHeader.Description; }
 

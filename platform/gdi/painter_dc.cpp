@@ -86,6 +86,12 @@ TPainterDc::TPainterDc(QPainter& painter, const TDeviceMetrics& metrics)
       FRasterOps(painter.paintEngine() != nullptr &&
                  painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes)) {
   ActiveDevice(painter);
+  // Where drawing can land, in the painter's coordinates: the device as the painter's transform
+  // sees it, inside any clip the painter came with.
+  FDrawableArea = FBase.inverted().mapRect(QRect(0, 0, metrics.HorzRes, metrics.VertRes));
+  if (painter.hasClipping()) {
+    FDrawableArea &= painter.clipBoundingRect().toAlignedRect();
+  }
   FPainter.save();
 }
 
@@ -302,7 +308,7 @@ void TPainterDc::OffsetClipRgn(std::int32_t dx, std::int32_t dy) {
 }
 
 TRect TPainterDc::GetClipBox() const {
-  QRegion visible(0, 0, FMetrics.HorzRes, FMetrics.VertRes);
+  QRegion visible(FDrawableArea);
   if (FDc.Clip)
     visible &= *FDc.Clip;
   const QRect box = visible.boundingRect();

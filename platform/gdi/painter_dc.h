@@ -194,6 +194,7 @@ class TPainterDc final : public TDeviceContext {
   TDeviceMetrics FMetrics;
   TDeviceResolution FResolution;
   QTransform FBase;
+  QRect FDrawableArea;
   bool FRasterOps = false;
   bool FSmooth = false;
   TDcAttributes FDc;

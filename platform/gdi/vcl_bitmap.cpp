@@ -119,7 +119,12 @@ TCanvas& TBitmap::Canvas() {
 }
 
 TColor TBitmap::TransparentColor() const {
-  return Pixel(0, Height() - 1);
+  return FTransparentColor ? *FTransparentColor : Pixel(0, Height() - 1);
+}
+
+void TBitmap::SetTransparentColor(TColor value) {
+  FTransparentColor = value;
+  Changed();
 }
 
 const QImage& TBitmap::Image() const {
@@ -140,6 +145,7 @@ void TBitmap::Assign(const TBitmap& source) {
   FImage = source.Image();
   FPalette = source.FPalette;
   FPixelFormat = source.FPixelFormat;
+  FTransparentColor = source.FTransparentColor;
   SetTransparent(source.Transparent());
   Modified();
 }

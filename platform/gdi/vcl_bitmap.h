@@ -47,8 +47,9 @@ class TBitmap : public TGraphic {
   // The canvas draws on the bitmap's pixels; reading the bitmap finishes what it drew.
   TCanvas& Canvas();
 
-  // Drawn with the colour of the bottom-left pixel left out.
+  // Drawn with this colour left out: the one set, else the bottom-left pixel's.
   TColor TransparentColor() const;
+  void SetTransparentColor(TColor value);
 
   const QImage& Image() const;  // Format_RGB32
   void SetImage(const QImage& image);
@@ -68,6 +69,7 @@ class TBitmap : public TGraphic {
   QImage FImage;
   QList<QRgb> FPalette;
   TPixelFormat FPixelFormat = pfDevice;
+  std::optional<TColor> FTransparentColor;
   mutable std::optional<TDib> FDib;
   mutable TCanvas FCanvas;
   mutable std::unique_ptr<QPainter> FPainter;

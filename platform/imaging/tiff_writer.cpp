@@ -1,9 +1,13 @@
 #include "platform/imaging/tiff_writer.h"
 
+#include <sys/stat.h>
 #include <tiffio.h>
 
 #include <QFile>
-#include <vector>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace quenda::imaging {
 namespace {
@@ -23,19 +27,42 @@ void Silence() {
   (void)silenced;
 }
 
+// A replaced file keeps its permissions; a new one gets those of any other new file of the user
+// (the working file starts private).
+mode_t PermissionsFor(const QString& target) {
+  struct stat existing {};
+  if (::stat(QFile::encodeName(target).constData(), &existing) == 0) {
+    return existing.st_mode & 07777;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
 }  // namespace
 
 TMultiPageTiffWriter::~TMultiPageTiffWriter() {
-  Close();
+  Abandon();
+  Discard();
 }
 
 void TMultiPageTiffWriter::Open(const QString& fileName) {
-  Close();
+  Abandon();
+  Discard();
   Silence();
   FFileName = fileName;
   FFrames = 0;
-  FTiff = TIFFOpen(QFile::encodeName(fileName).constData(), "w");
+  QTemporaryFile working(fileName + QStringLiteral(".XXXXXX"));
+  working.setAutoRemove(false);
+  if (!working.open()) {
+    Fail(fileName, "the file cannot be created");
+  }
+  FWorkingFile = working.fileName();
+  ::fchmod(working.handle(), PermissionsFor(fileName));
+  working.close();
+  FTiff = TIFFOpen(QFile::encodeName(FWorkingFile).constData(), "w");
   if (FTiff == nullptr) {
+    Discard();
     Fail(fileName, "the file cannot be created");
   }
 }
@@ -45,9 +72,12 @@ void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
   if (FTiff == nullptr) {
     Fail(FFileName, "the file is not open");
   }
-  const QImage rgb = frame.convertToFormat(QImage::Format_RGB888);
-  const auto width = static_cast<uint32_t>(rgb.width());
-  const auto height = static_cast<uint32_t>(rgb.height());
+  if (frame.isNull()) {
+    Fail(FFileName, "the frame has no pixels");
+  }
+  const QImage pixels = frame.convertToFormat(QImage::Format_RGB32);
+  const auto width = static_cast<uint32_t>(pixels.width());
+  const auto height = static_cast<uint32_t>(pixels.height());
   TIFFSetField(FTiff, TIFFTAG_IMAGEWIDTH, width);
   TIFFSetField(FTiff, TIFFTAG_IMAGELENGTH, height);
   TIFFSetField(FTiff, TIFFTAG_SAMPLESPERPIXEL, 3);
@@ -57,23 +87,30 @@ void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
   TIFFSetField(FTiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
   TIFFSetField(FTiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
   TIFFSetField(FTiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-  TIFFSetField(FTiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(FTiff, 0));
+  const uint32_t rowsPerStrip = TIFFDefaultStripSize(FTiff, 0);
+  TIFFSetField(FTiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
   TIFFSetField(FTiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   TIFFSetField(FTiff, TIFFTAG_XRESOLUTION, static_cast<float>(pixelsPerInchX));
   TIFFSetField(FTiff, TIFFTAG_YRESOLUTION, static_cast<float>(pixelsPerInchY));
   TIFFSetField(FTiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
   TIFFSetField(FTiff, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(FFrames), static_cast<uint16_t>(0));
 
-  // libtiff may modify the row it is given (the predictor works in place).
-  std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
-  for (uint32_t y = 0; y < height; ++y) {
-    const uchar* line = rgb.constScanLine(static_cast<int>(y));
-    std::copy(line, line + row.size(), row.begin());
-    if (TIFFWriteScanline(FTiff, row.data(), y, 0) < 0) {
-      Fail(FFileName, "a row could not be written");
+  // A strip at a time, so that a large frame is not held twice; the converted rows are the
+  // writer's own, which libtiff may change (the predictor works in place).
+  for (uint32_t top = 0; top < height; top += rowsPerStrip) {
+    const int rows = static_cast<int>(std::min(rowsPerStrip, height - top));
+    QImage strip = QImage(pixels.constScanLine(static_cast<int>(top)), pixels.width(), rows,
+                          pixels.bytesPerLine(), QImage::Format_RGB32)
+                       .convertToFormat(QImage::Format_RGB888);
+    for (int row = 0; row < rows; ++row) {
+      if (TIFFWriteScanline(FTiff, strip.scanLine(row), top + static_cast<uint32_t>(row), 0) < 0) {
+        Abandon();
+        Fail(FFileName, "a row could not be written");
+      }
     }
   }
   if (!TIFFWriteDirectory(FTiff)) {
+    Abandon();
     Fail(FFileName, "the frame could not be finished");
   }
   ++FFrames;
@@ -81,8 +118,48 @@ void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
 
 void TMultiPageTiffWriter::Close() {
   if (FTiff != nullptr) {
+    const bool flushed = TIFFFlush(FTiff) != 0;
     TIFFClose(FTiff);
     FTiff = nullptr;
+    if (!flushed) {
+      Discard();
+      Fail(FFileName, "the file could not be completed");
+    }
+  }
+  if (FWorkingFile.isEmpty()) {
+    return;
+  }
+  if (FFrames == 0) {
+    Discard();
+    return;
+  }
+  std::error_code error;
+  std::filesystem::rename(QFile::encodeName(FWorkingFile).toStdString(),
+                          QFile::encodeName(FFileName).toStdString(), error);
+  if (error) {
+    Discard();
+    Fail(FFileName, "the finished file cannot take its place");
+  }
+  FWorkingFile.clear();
+}
+
+void TMultiPageTiffWriter::Abandon() {
+  if (FTiff == nullptr) {
+    return;
+  }
+  // Closing would write the unfinished frame's directory; the frames before it are complete and
+  // linked, and the bytes of the unfinished one stay unreferenced.
+  const TIFFCloseProc close = TIFFGetCloseProc(FTiff);
+  const thandle_t handle = TIFFClientdata(FTiff);
+  TIFFCleanup(FTiff);
+  close(handle);
+  FTiff = nullptr;
+}
+
+void TMultiPageTiffWriter::Discard() {
+  if (!FWorkingFile.isEmpty()) {
+    QFile::remove(FWorkingFile);
+    FWorkingFile.clear();
   }
 }
 

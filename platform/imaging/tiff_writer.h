@@ -17,25 +17,38 @@ class ETiffError : public std::runtime_error {
 // in memory. Frames are 8-bit RGB, compressed losslessly with Deflate and a horizontal predictor
 // (rendered pages are mostly flat paper and thin strokes, which that packs tightly, and every
 // TIFF reader opens it), and carry their resolution.
+//
+// The frames go to a working file beside the target, which takes the target's place only when
+// Close() finishes it: an existing file is never left half overwritten, and a file that is put
+// in place holds whole frames only.
 class TMultiPageTiffWriter {
  public:
   TMultiPageTiffWriter() = default;
+  // Drops the working file unless Close() put it in place.
   ~TMultiPageTiffWriter();
   TMultiPageTiffWriter(const TMultiPageTiffWriter&) = delete;
   TMultiPageTiffWriter& operator=(const TMultiPageTiffWriter&) = delete;
 
-  // Creates (or replaces) the file; throws ETiffError naming it when it cannot.
+  // Starts the file; throws ETiffError naming it when it cannot be created.
   void Open(const QString& fileName);
   bool IsOpen() const { return FTiff != nullptr; }
-  // Appends a frame; the image's alpha, if any, is dropped. Throws ETiffError on failure.
+  // Appends a frame; the image's alpha, if any, is dropped. Throws ETiffError on failure. A
+  // frame that fails while being written is left out of the file, and as the file can no longer
+  // be trusted to take more, the writer stops taking frames (the ones before stay).
   void AddFrame(const QImage& frame, double pixelsPerInchX, double pixelsPerInchY);
   int FrameCount() const { return FFrames; }
-  // Finishes the file; also done by the destructor.
+  // Finishes the file and puts it in place of the target; without frames there is no file.
+  // Throws ETiffError when the file cannot be completed.
   void Close();
 
  private:
+  // Lets go of libtiff without writing what it holds of the frame in progress.
+  void Abandon();
+  void Discard();
+
   TIFF* FTiff = nullptr;
   QString FFileName;
+  QString FWorkingFile;
   int FFrames = 0;
 };
 

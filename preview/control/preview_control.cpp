@@ -1,5 +1,6 @@
 #include "preview/control/preview_control.h"
 
+#include <QScrollBar>
 #include <algorithm>
 #include <limits>
 
@@ -29,17 +30,44 @@ TPreviewControl::TPreviewControl(QWidget* parent)
       FPaperViewOptions(std::make_unique<TPaperViewOptions>()),
       FScreen(emf::ScreenReferenceDevice()) {
   setFocusPolicy(Qt::TabFocus);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The background is painted around the paper view, never erased under it.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setAttribute(Qt::WA_NoSystemBackground);
+  for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+      if (!FInLayout) {
+        SyncThumbnail();
+      }
+    });
+  }
   FFont.SetName(QStringLiteral("Arial"));
   FFont.SetSize(8);
   FPageList.OnMultipleChange = [this](TMetafileList&, int startIndex, int endIndex) {
     PagesChanged(startIndex, endIndex);
   };
   FPageList.OnSingleChange = [this](TMetafileList&, int index) { PageChanged(index); };
-  FPaperViewOptions->OnChange = [this](TPaperViewOptions& options, TUpdateSeverity) {
-    FPaperView->Assign(options);
+  FPaperViewOptions->OnChange = [this](TPaperViewOptions&, TUpdateSeverity severity) {
+    PaperViewOptionsChanged(severity);
   };
   FPaperView->Assign(*FPaperViewOptions);
   FPaperView->setFocusPolicy(Qt::NoFocus);
+  FPaperView->OnPaint = [this](TPaperView& sender, QPainter& canvas, const QRect& rect) {
+    PaintPage(sender, canvas, rect);
+  };
+  FPaperView->OnClick = [this](TPaperView&) { Raise(OnClick, *this); };
+  FPaperView->OnDblClick = [this](TPaperView&) { Raise(OnDblClick, *this); };
+  FPaperView->OnMouseDown = [this](TPaperView& sender, QMouseEvent& event) {
+    PaperMouseDown(sender, event);
+  };
+  FPaperView->OnMouseMove = [this](TPaperView& sender, QMouseEvent& event) {
+    PaperMouseMove(sender, event);
+  };
+  FPaperView->OnMouseUp = [this](TPaperView& sender, QMouseEvent& event) {
+    PaperMouseUp(sender, event);
+  };
   FPaperView->hide();
   SetPaperType(pA4);
   UpdateExtends();
@@ -131,8 +159,6 @@ void TPreviewControl::UpdateExtends() {
   FLogicalExt = {gdi::MulDiv(FDeviceExt.X, FScreen.LogPixelsX, HorzPixelsPerInch()),
                  gdi::MulDiv(FDeviceExt.Y, FScreen.LogPixelsY, VertPixelsPerInch())};
 }
-
-void TPreviewControl::UpdateZoomEx(int /*x*/, int /*y*/) {}
 
 void TPreviewControl::DoProgress(int done, int total) {
   if (OnProgress) {
@@ -402,19 +428,22 @@ void TPreviewControl::SetCurrentPage(int value) {
   FCurrentPage = page;
   DoBackground(FCurrentPage);
   DoAnnotation(FCurrentPage);
-  FPaperView->update();
+  FPaperView->Invalidate();
+  SyncThumbnail();
   Raise(OnChange, *this);
 }
 
 // --- The store's notices
 
 void TPreviewControl::PagesChanged(int startIndex, int endIndex) {
+  bool firstPages = false;
   if (endIndex < 0) {
     FCurrentPage = 0;
     FPaperView->hide();
-    update();
+    viewport()->update();
   } else {
-    if (FCurrentPage == 0) {
+    firstPages = FCurrentPage == 0;
+    if (firstPages) {
       FCurrentPage = 1;
       UpdateZoomEx(-1, -1);
       FPaperView->show();
@@ -422,9 +451,14 @@ void TPreviewControl::PagesChanged(int startIndex, int endIndex) {
     if (FCurrentPage >= startIndex + 1 && FCurrentPage <= endIndex + 1) {
       DoBackground(FCurrentPage);
       DoAnnotation(FCurrentPage);
-      FPaperView->update();
+      FPaperView->Invalidate();
     }
-    update();
+    viewport()->update();
+  }
+  if (firstPages) {
+    RebuildThumbnails();
+  } else {
+    UpdateThumbnails(startIndex, endIndex);
   }
   Raise(OnChange, *this);
 }
@@ -433,8 +467,9 @@ void TPreviewControl::PageChanged(int index) {
   if (FCurrentPage == index + 1) {
     DoBackground(FCurrentPage);
     DoAnnotation(FCurrentPage);
-    FPaperView->update();
+    FPaperView->Invalidate();
   }
+  RepaintThumbnails(index, index);
   Raise(OnChange, *this);
 }
 
@@ -471,7 +506,7 @@ void TPreviewControl::SetAnnotation(bool value) {
   }
   FAnnotation = value;
   DoAnnotation(FCurrentPage);
-  FPaperView->update();
+  FPaperView->Invalidate();
 }
 
 void TPreviewControl::SetBackground(bool value) {
@@ -480,20 +515,20 @@ void TPreviewControl::SetBackground(bool value) {
   }
   FBackground = value;
   DoBackground(FCurrentPage);
-  FPaperView->update();
+  FPaperView->Invalidate();
 }
 
 void TPreviewControl::UpdateAnnotation() {
   if (FAnnotation) {
     DoAnnotation(FCurrentPage);
-    FPaperView->update();
+    FPaperView->Invalidate();
   }
 }
 
 void TPreviewControl::UpdateBackground() {
   if (FBackground) {
     DoBackground(FCurrentPage);
-    FPaperView->update();
+    FPaperView->Invalidate();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/emf/metafile.h"
 #include "platform/gdi/geometry.h"
@@ -19,6 +20,7 @@
 #include "preview/control/grayscale_options.h"
 #include "preview/control/page_processing.h"
 #include "preview/control/preview_states.h"
+#include "preview/control/thumbnail_viewer.h"
 #include "preview/control/zoom_state.h"
 #include "preview/metafile_list.h"
 #include "preview/page_info.h"
@@ -208,7 +210,9 @@ class TPreviewControl : public QAbstractScrollArea {
   // The page with its background and annotation layers, as the screen shows it.
   virtual void PreviewPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect);
 
-  // --- Thumbnail views following the current page and the visible part
+  // --- Thumbnail views following the current page and the visible part (not owned)
+  void RegisterThumbnailViewer(TThumbnailViewer* view);
+  void UnregisterThumbnailViewer(TThumbnailViewer* view);
   void SyncThumbnail();
   void RebuildThumbnails();
   void UpdateThumbnails(int startIndex, int endIndex);
@@ -219,6 +223,8 @@ class TPreviewControl : public QAbstractScrollArea {
   bool CanSaveAsTIF() const;
   // Every accepted page as one frame; nothing, and no file, without pages or TIFF support.
   void SaveAsTIF(const QString& fileName);
+  // The same at `dotsPerInch` (0: each page's own resolution); answers the frames written.
+  int SaveAsTIF(const QString& fileName, int dotsPerInch);
 
   void BeginDoc();
   void NewPage();
@@ -296,12 +302,18 @@ class TPreviewControl : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   // What a scroll bar is asked to do, as keys and the wheel ask it.
-  enum class TScrollRequest : std::uint8_t { ToStart, ToEnd, LineBack, LineForward, PageBack,
-                                             PageForward, ToPosition };
+  enum class TScrollRequest : std::uint8_t {
+    ToStart,
+    ToEnd,
+    LineBack,
+    LineForward,
+    PageBack,
+    PageForward,
+    ToPosition
+  };
   // Null when no printer is installed.
   static printing::TPrinterDevice* SelectedPrinter();
   void ChangeState(TPreviewState value);
@@ -328,16 +340,16 @@ class TPreviewControl : public QAbstractScrollArea {
   // The view area without scroll bars, less the margins.
   QSize ViewArea() const;
   void ScrollMessage(Qt::Orientation orientation, TScrollRequest request, int position = 0);
-  // Sets the zoom computed by a layout or a fit state.
-  void ApplyZoom(int value) { FZoom = value; }
   void ZoomChanged();
   void PaintPage(TPaperView& sender, QPainter& canvas, const QRect& rect);
   void DrawPrintableArea(gdi::vcl::TCanvas& canvas, const gdi::TRect& rect);
+  // Brightness or contrast, kept to -100..100.
+  void SetGrayLevel(int& level, int value);
   void PaperMouseDown(TPaperView& sender, QMouseEvent& event);
   void PaperMouseMove(TPaperView& sender, QMouseEvent& event);
   void PaperMouseUp(TPaperView& sender, QMouseEvent& event);
-  // Hands a paper-view mouse event to the control's own handling, in client coordinates.
-  void ForwardMouse(const TMouseEvent& handler, TPaperView& sender, QMouseEvent& event);
+  // A paper-view mouse event in the control's client coordinates.
+  QMouseEvent ToClient(const QMouseEvent& event) const;
   void PaperViewOptionsChanged(TUpdateSeverity severity);
 
   TPaperView* FPaperView;
@@ -387,6 +399,7 @@ class TPreviewControl : public QAbstractScrollArea {
   int FGrayContrast = 0;
   bool FShowPrintableArea = false;
   QColor FPrintableAreaColor{0xC0, 0xC0, 0xC0};
+  std::vector<TThumbnailViewer*> FThumbnailViews;
 };
 
 }  // namespace quenda::preview

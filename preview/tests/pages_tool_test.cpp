@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "platform/emf/emf_error.h"
+#include "platform/imaging/tests/tiff_frames.h"
 #include "preview/control/tests/control_fixture.h"
 #include "preview/preview_errors.h"
 #include "preview/stream_errors.h"
@@ -111,6 +114,40 @@ TEST_F(PagesToolTest, RenderDrawsThePageAtTheResolutionAsked) {
   Run(RenderCommand, {file, "3", "-o", Path("out.png"), "--dpi", "254"});
   const QImage image(Path("out.png"));
   EXPECT_EQ(image.size(), QSize(200, 200));  // a 20 mm frame at 10 pixels per millimetre
+}
+
+TEST_F(PagesToolTest, TiffWritesEveryPageAsAFrame) {
+  const QString file = Pack({});
+  EXPECT_EQ(Run(TiffCommand, {file, "-o", Path("out.tif"), "--dpi", "254"}),
+            "3 frame(s) written to " + Path("out.tif") + "\n");
+  const auto frames = imaging::testing::ReadTiffFrames(Path("out.tif"));
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[2].Width, 200u);
+  EXPECT_FLOAT_EQ(frames[2].XResolution, 254);
+
+  try {
+    Run(TiffCommand, {file, "-o", Path("missing/out.tif")});
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(error.what(), "no page could be written to " + Path("missing/out.tif").toStdString());
+  }
+  EXPECT_THROW(Run(TiffCommand, {file}), TUsageError);
+}
+
+TEST_F(PagesToolTest, TiffIsRefusedWhenSmoothDrawingIsTurnedOff) {
+  QProcess tool;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QUENDA_SMOOTH_DRAWING", "0");
+  tool.setProcessEnvironment(environment);
+  tool.start(QCoreApplication::applicationDirPath() + "/quenda-pages",
+             {"tiff", Pack({}), "-o", Path("out.tif")});
+  ASSERT_TRUE(tool.waitForFinished(30'000));
+  EXPECT_EQ(tool.exitCode(), 1);
+  const QByteArray errors = tool.readAllStandardError();  // Qt may have warned before
+  EXPECT_TRUE(
+      errors.endsWith("quenda-pages: TIFF export is turned off (QUENDA_SMOOTH_DRAWING=0)\n"))
+      << errors.toStdString();
+  EXPECT_FALSE(QFile::exists(Path("out.tif")));
 }
 
 TEST_F(PagesToolTest, InfoReportsAPageThatIsNotAValidMetafile) {

@@ -1,16 +1,13 @@
 #include "preview/tool/pages_commands.h"
 
 #include <QImage>
-#include <QPainter>
-#include <cmath>
 #include <optional>
 
 #include "platform/emf/emf_error.h"
-#include "platform/emf/emf_player.h"
-#include "platform/gdi/painter_dc.h"
 #include "preview/control/preview_control.h"
 #include "preview/emf_image_frame.h"
 #include "preview/file_transfer.h"
+#include "preview/gdi_plus_subset.h"
 #include "preview/page_file.h"
 
 namespace quenda::preview::tool {
@@ -70,6 +67,12 @@ int ToInt(const QString& text, const char* what, int minimum, int maximum) {
                           .arg(text)};
   }
   return value;
+}
+
+// "--dpi N" when given.
+std::optional<int> TakeDotsPerInch(TArguments& arguments) {
+  const auto value = arguments.Take("--dpi", 1);
+  return value ? std::optional(ToInt(value->front(), "--dpi", 1, 1200)) : std::nullopt;
 }
 
 QString Millimetres(std::int64_t hundredths) {
@@ -189,49 +192,40 @@ int PackCommand(const QStringList& args, QTextStream& out) {
 int RenderCommand(const QStringList& args, QTextStream& out) {
   TArguments arguments(args);
   const QString output = arguments.Required("-o");
-  const auto dpiArg = arguments.Take("--dpi", 1);
-  const int dpi = dpiArg ? ToInt(dpiArg->front(), "--dpi", 1, 1200) : 96;
+  const int dpi = TakeDotsPerInch(arguments).value_or(96);
   const QStringList positional = arguments.Positional(2, 2);
   TLoadedFile file(positional[0]);
   const int index = file.PageIndex(positional[1]);
-  const emf::TMetafile& page = file.Pages.Metafiles(index);
-  const auto pixels = [dpi](std::int32_t hundredths) {
-    return std::llround(std::abs(static_cast<double>(hundredths)) * dpi / 2540.0);
-  };
-  const long long width = pixels(page.MMWidth());
-  const long long height = pixels(page.MMHeight());
-  // A frame from outside input must not make the tool allocate without bound.
-  constexpr long long kMaxPixels = 200'000'000;
-  if (width < 1 || height < 1 || width > 100'000 || height > 100'000 ||
-      width * height > kMaxPixels) {
-    throw std::runtime_error(QStringLiteral("page %1 would render as %2 x %3 pixels; "
-                                            "that is not an image this tool makes")
-                                 .arg(index + 1)
-                                 .arg(width)
-                                 .arg(height)
-                                 .toStdString());
-  }
-  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  const int dotsPerMetre = static_cast<int>(std::lround(dpi / 0.0254));
-  image.setDotsPerMeterX(dotsPerMetre);
-  image.setDotsPerMeterY(dotsPerMetre);
-  {
-    QPainter painter(&image);
-    gdi::TPainterDc dc(painter);
-    const QByteArray& bytes = page.Bytes();
-    emf::PlayMetafile({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                       static_cast<std::size_t>(bytes.size())},
-                      dc,
-                      {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)});
-  }
+  const QImage image = gdiPlus().CreateBitmap(file.Pages.Metafiles(index), Qt::white, dpi);
   WriteToFileSafely(output, [&image](QIODevice& device) {
     if (!image.save(&device, "PNG")) {
       throw std::runtime_error("cannot encode the image as PNG");
     }
   });
-  out << "Page " << index + 1 << " rendered to " << output << " (" << width << " x " << height
-      << " pixels at " << dpi << " dpi)\n";
+  out << "Page " << index + 1 << " rendered to " << output << " (" << image.width() << " x "
+      << image.height() << " pixels at " << dpi << " dpi)\n";
+  return 0;
+}
+
+int TiffCommand(const QStringList& args, QTextStream& out) {
+  TArguments arguments(args);
+  const QString output = arguments.Required("-o");
+  const int dpi = TakeDotsPerInch(arguments).value_or(0);
+  const QString input = arguments.Positional(1, 1).front();
+  TPreviewControl control;
+  if (!control.CanSaveAsTIF()) {
+    throw std::runtime_error("TIFF export is turned off (QUENDA_SMOOTH_DRAWING=0)");
+  }
+  control.SetCacheSize(1);
+  control.LoadFromFile(input);
+  if (control.TotalPages() == 0) {
+    throw std::runtime_error("the file holds no pages");
+  }
+  const int frames = control.SaveAsTIF(output, dpi);
+  if (frames == 0) {
+    throw std::runtime_error("no page could be written to " + output.toStdString());
+  }
+  out << frames << " frame(s) written to " << output << '\n';
   return 0;
 }
 

@@ -16,5 +16,6 @@ int InfoCommand(const QStringList& args, QTextStream& out);
 int ExtractCommand(const QStringList& args, QTextStream& out);
 int PackCommand(const QStringList& args, QTextStream& out);
 int RenderCommand(const QStringList& args, QTextStream& out);
+int TiffCommand(const QStringList& args, QTextStream& out);
 
 }  // namespace quenda::preview::tool

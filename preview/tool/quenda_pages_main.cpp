@@ -1,5 +1,6 @@
 // quenda-pages: page files (".ppv") for users and scripts: what is in them, one page out as an
-// EMF file, EMF files packed into a page file, one page drawn as a PNG image.
+// EMF file, EMF files packed into a page file, one page drawn as a PNG image, every page as a
+// multi-page TIFF file.
 
 #include <QApplication>
 #include <QTextStream>
@@ -15,8 +16,10 @@ const char* const kUsage =
     "       quenda-pages extract FILE PAGE -o OUT.emf\n"
     "       quenda-pages pack -o FILE [--size W H] [--landscape] PAGE.emf...\n"
     "       quenda-pages render FILE PAGE -o OUT.png [--dpi N]\n"
+    "       quenda-pages tiff FILE -o OUT.tif [--dpi N]\n"
     "W and H are the paper's width and height as shown, in hundredths of a millimetre\n"
-    "(A4 portrait when not given); PAGE counts from 1.\n";
+    "(A4 portrait when not given); PAGE counts from 1. N is from 1 to 1200; render draws at 96\n"
+    "dots per inch and tiff at each page's own resolution when it is not given.\n";
 
 }  // namespace
 
@@ -33,7 +36,8 @@ int main(int argc, char* argv[]) {
       {"info", InfoCommand},
       {"extract", ExtractCommand},
       {"pack", PackCommand},
-      {"render", RenderCommand}};
+      {"render", RenderCommand},
+      {"tiff", TiffCommand}};
   QStringList args = QApplication::arguments().mid(1);
   const auto command = args.isEmpty() ? commands.end() : commands.find(args.takeFirst());
   if (command == commands.end()) {

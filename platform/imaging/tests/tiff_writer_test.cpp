@@ -1,40 +1,23 @@
 #include "platform/imaging/tiff_writer.h"
 
 #include <gtest/gtest.h>
-#include <tiffio.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "platform/imaging/tests/tiff_frames.h"
 
 namespace quenda::imaging {
 namespace {
 
-struct Frame {
-  uint32_t width, height;
-  float xResolution;
-  uint16_t compression;
-  uint32_t firstPixel;  // ABGR as libtiff's RGBA reader gives it
-};
+using testing::ReadTiffFrames;
+using testing::TTiffFrame;
 
-std::vector<Frame> ReadFrames(const QString& path) {
-  std::vector<Frame> frames;
-  TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
-  if (tiff == nullptr) {
-    return frames;
-  }
-  do {
-    Frame f{};
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &f.width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &f.height);
-    TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &f.xResolution);
-    TIFFGetField(tiff, TIFFTAG_COMPRESSION, &f.compression);
-    std::vector<uint32_t> raster(static_cast<std::size_t>(f.width) * f.height);
-    TIFFReadRGBAImageOriented(tiff, f.width, f.height, raster.data(), ORIENTATION_TOPLEFT, 0);
-    f.firstPixel = raster.front();
-    frames.push_back(f);
-  } while (TIFFReadDirectory(tiff));
-  TIFFClose(tiff);
-  return frames;
+QImage Filled(int width, int height, QImage::Format format, const QColor& color) {
+  QImage image(width, height, format);
+  image.fill(color);
+  return image;
 }
 
 TEST(MultiPageTiffWriter, WritesEveryFrameLosslesslyWithItsResolution) {
@@ -42,25 +25,56 @@ TEST(MultiPageTiffWriter, WritesEveryFrameLosslesslyWithItsResolution) {
   const QString path = dir.filePath("pages.tif");
   TMultiPageTiffWriter writer;
   writer.Open(path);
-  QImage red(40, 30, QImage::Format_ARGB32);
-  red.fill(QColor(200, 10, 20));
-  QImage blue(20, 50, QImage::Format_RGB32);
-  blue.fill(QColor(1, 2, 250));
-  writer.AddFrame(red, 96, 96);
-  writer.AddFrame(blue, 300, 300);
+  // Taller than one strip, so that frames are written in several.
+  writer.AddFrame(Filled(40, 3000, QImage::Format_ARGB32, QColor(200, 10, 20)), 96, 96);
+  writer.AddFrame(Filled(20, 50, QImage::Format_RGB32, QColor(1, 2, 250)), 300, 150);
   EXPECT_EQ(writer.FrameCount(), 2);
   writer.Close();
 
-  const auto frames = ReadFrames(path);
+  const auto frames = ReadTiffFrames(path);
   ASSERT_EQ(frames.size(), 2u);
-  EXPECT_EQ(frames[0].width, 40u);
-  EXPECT_EQ(frames[0].height, 30u);
-  EXPECT_FLOAT_EQ(frames[0].xResolution, 96);
-  EXPECT_EQ(frames[0].compression, COMPRESSION_ADOBE_DEFLATE);
-  EXPECT_EQ(frames[0].firstPixel, 0xFF140AC8u);
-  EXPECT_EQ(frames[1].width, 20u);
-  EXPECT_FLOAT_EQ(frames[1].xResolution, 300);
-  EXPECT_EQ(frames[1].firstPixel, 0xFFFA0201u);
+  EXPECT_EQ(frames[0].Width, 40u);
+  EXPECT_EQ(frames[0].Height, 3000u);
+  EXPECT_FLOAT_EQ(frames[0].XResolution, 96);
+  EXPECT_EQ(frames[0].Compression, COMPRESSION_ADOBE_DEFLATE);
+  EXPECT_EQ(frames[0].Pixel(0, 0), TTiffFrame::Opaque(200, 10, 20));
+  EXPECT_EQ(frames[0].Pixel(39, 2999), TTiffFrame::Opaque(200, 10, 20));
+  EXPECT_EQ(frames[1].Width, 20u);
+  EXPECT_FLOAT_EQ(frames[1].XResolution, 300);
+  EXPECT_FLOAT_EQ(frames[1].YResolution, 150);
+  EXPECT_EQ(frames[1].Pixel(19, 49), TTiffFrame::Opaque(1, 2, 250));
+}
+
+TEST(MultiPageTiffWriter, TheFileReplacesTheOldOneOnlyWhenFinished) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("pages.tif");
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  const auto oldContent = [&path] {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  {
+    TMultiPageTiffWriter unfinished;
+    unfinished.Open(path);
+    unfinished.AddFrame(Filled(8, 8, QImage::Format_RGB32, Qt::red), 96, 96);
+    EXPECT_EQ(oldContent(), "old");
+  }
+  EXPECT_EQ(oldContent(), "old");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pages.tif"});
+
+  TMultiPageTiffWriter writer;
+  writer.Open(path);
+  writer.Close();  // without frames there is nothing to put in place
+  EXPECT_EQ(oldContent(), "old");
+  writer.Open(path);
+  writer.AddFrame(Filled(8, 8, QImage::Format_RGB32, Qt::red), 96, 96);
+  writer.Close();
+  EXPECT_EQ(ReadTiffFrames(path).size(), 1u);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pages.tif"});
 }
 
 TEST(MultiPageTiffWriter, AFileThatCannotBeCreatedIsAClearError) {
