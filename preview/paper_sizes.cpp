@@ -1,6 +1,6 @@
 #include "preview/paper_sizes.h"
 
-#include <cmath>
+#include "preview/rounding.h"
 
 namespace quenda::preview {
 
@@ -146,7 +146,7 @@ constexpr std::array<const char*, kPaperTypeCount> kPaperTypeNames{"Letter",
 
 std::int32_t WholeMillimetres(std::int32_t value, TUnits units, std::int32_t pixelsPerInch) {
   const std::int32_t hiMetric = ConvertUnits(value, pixelsPerInch, units, mmHiMetric);
-  return static_cast<std::int32_t>(std::nearbyint(hiMetric / 100.0));
+  return RoundHalfEven(hiMetric / 100.0);
 }
 
 }  // namespace

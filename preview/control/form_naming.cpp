@@ -1,14 +1,13 @@
 #include "preview/control/form_naming.h"
 
-#include <cmath>
 #include <utility>
+
+#include "preview/rounding.h"
 
 namespace quenda::preview {
 
 std::int32_t RoundHalfEvenDiv(std::int32_t value, std::int32_t divisor) {
-  // lrint rounds in the default mode, to nearest with ties to even.
-  return static_cast<std::int32_t>(
-      std::lrint(static_cast<double>(value) / static_cast<double>(divisor)));
+  return RoundHalfEven(static_cast<double>(value) / static_cast<double>(divisor));
 }
 
 QString MadeUpFormName(std::int32_t portraitWidth, std::int32_t portraitHeight, bool rotated,

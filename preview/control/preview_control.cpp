@@ -7,6 +7,7 @@
 #include "platform/emf/emf_recorder.h"
 #include "platform/emf/metafile_canvas.h"
 #include "platform/gdi/mul_div.h"
+#include "preview/control/event_raising.h"
 #include "preview/file_transfer.h"
 
 namespace quenda::preview {
@@ -15,12 +16,6 @@ namespace {
 
 // Names the program in every recorded page, after the class that recorded it.
 const QString kMetafileDescription = QStringLiteral("TPreviewControl - https://quenda.example.org");
-
-void Raise(const TPreviewControl::TNotifyEvent& event, TPreviewControl& sender) {
-  if (event) {
-    event(sender);
-  }
-}
 
 }  // namespace
 
@@ -161,16 +156,12 @@ void TPreviewControl::UpdateExtends() {
 }
 
 void TPreviewControl::DoProgress(int done, int total) {
-  if (OnProgress) {
-    OnProgress(*this, done, total);
-  }
+  Raise(OnProgress, *this, done, total);
 }
 
 TPageProcessingChoice TPreviewControl::DoPageProcessing(int pageNo) {
   TPageProcessingChoice choice = pcAccept;
-  if (OnPageProcessing) {
-    OnPageProcessing(*this, pageNo, choice);
-  }
+  Raise(OnPageProcessing, *this, pageNo, choice);
   return choice;
 }
 

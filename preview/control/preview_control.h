@@ -340,7 +340,6 @@ class TPreviewControl : public QAbstractScrollArea {
   // The view area without scroll bars, less the margins.
   QSize ViewArea() const;
   void ScrollMessage(Qt::Orientation orientation, TScrollRequest request, int position = 0);
-  void ZoomChanged();
   void PaintPage(TPaperView& sender, QPainter& canvas, const QRect& rect);
   void DrawPrintableArea(gdi::vcl::TCanvas& canvas, const gdi::TRect& rect);
   // Brightness or contrast, kept to -100..100.

@@ -4,13 +4,13 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 #include "platform/gdi/qt_pen_brush.h"
 #include "platform/gdi/vcl_bitmap.h"
 #include "preview/control/grayscale.h"
 #include "preview/control/preview_control.h"
 #include "preview/gdi_plus_subset.h"
+#include "preview/rounding.h"
 
 namespace quenda::preview {
 
@@ -18,10 +18,6 @@ namespace {
 
 gdi::vcl::TColor ToColor(const QColor& color) {
   return static_cast<gdi::vcl::TColor>(gdi::FromQColor(color));
-}
-
-int RoundHalfEven(double value) {
-  return static_cast<int>(std::nearbyint(value));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "platform/gdi/mul_div.h"
+#include "preview/control/event_raising.h"
 #include "preview/control/preview_control.h"
+#include "preview/rounding.h"
 
 namespace quenda::preview {
 
@@ -32,12 +34,6 @@ int RoundDownToStep(int value, int step) {
 
 }  // namespace
 
-void TPreviewControl::ZoomChanged() {
-  if (OnZoomChange) {
-    OnZoomChange(*this);
-  }
-}
-
 void TPreviewControl::SetZoom(int value) {
   value = std::clamp(value, FZoomMin, FZoomMax);
   if (value == FZoom && FZoomState == zsZoomOther) {
@@ -48,7 +44,7 @@ void TPreviewControl::SetZoom(int value) {
   FZoomState = zsZoomOther;
   UpdateZoom();
   if (FZoom == oldZoom) {
-    ZoomChanged();  // the layout reports only a zoom that changed
+    Raise(OnZoomChange, *this);  // the layout reports only a zoom that changed
   }
 }
 
@@ -60,7 +56,7 @@ void TPreviewControl::SetZoomState(TZoomState value) {
   FZoomState = value;
   UpdateZoom();
   if (FZoom == oldZoom) {
-    ZoomChanged();
+    Raise(OnZoomChange, *this);
   }
 }
 
@@ -120,9 +116,7 @@ void TPreviewControl::CalculateViewSize(const QSize& space, QSize& size) {
               space.height()};
       break;
   }
-  // nearbyint rounds halves to even in the default rounding mode.
-  FZoom = static_cast<int>(
-      std::nearbyint(view.LogicalHeight(size.height()) * 100.0 / std::max(FLogicalExt.Y, 1)));
+  FZoom = RoundHalfEven(view.LogicalHeight(size.height()) * 100.0 / std::max(FLogicalExt.Y, 1));
 }
 
 QSize TPreviewControl::ViewArea() const {
@@ -153,6 +147,12 @@ void TPreviewControl::UpdateZoomEx(int x, int y) {
   int viewW = contentsRect().width() - 2 * FHorzMargin;
   int viewH = contentsRect().height() - 2 * FVertMargin;
 
+  // Redrawing and the layout's reaction to the viewport's resizing stay off while sizes, bars and
+  // positions change, so that the user sees one repaint; they come back also when it fails.
+  const auto endLayout = [this] {
+    FInLayout = false;
+    viewport()->setUpdatesEnabled(true);
+  };
   FInLayout = true;
   viewport()->setUpdatesEnabled(false);
   QSize size;
@@ -203,12 +203,10 @@ void TPreviewControl::UpdateZoomEx(int x, int y) {
       }
     }
   } catch (...) {
-    FInLayout = false;
-    viewport()->setUpdatesEnabled(true);
+    endLayout();
     throw;
   }
-  FInLayout = false;
-  viewport()->setUpdatesEnabled(true);
+  endLayout();
   viewport()->update();
 
   FIsDragging = false;
@@ -225,7 +223,7 @@ void TPreviewControl::UpdateZoomEx(int x, int y) {
   }
   if (FZoom != FLastZoom) {
     FLastZoom = FZoom;
-    ZoomChanged();
+    Raise(OnZoomChange, *this);
   }
   SyncThumbnail();
 }
@@ -253,7 +251,7 @@ void TPreviewControl::SetVisiblePageRect(const QRect& value) {
     SyncThumbnail();
     if (FZoomState != zsZoomOther) {
       FZoomState = zsZoomOther;
-      ZoomChanged();
+      Raise(OnZoomChange, *this);
     }
   }
 }
@@ -458,21 +456,15 @@ void TPreviewControl::PaperMouseUp(TPaperView& sender, QMouseEvent& event) {
 }
 
 void TPreviewControl::mousePressEvent(QMouseEvent* event) {
-  if (OnMouseDown) {
-    OnMouseDown(*this, *event);
-  }
+  Raise(OnMouseDown, *this, *event);
 }
 
 void TPreviewControl::mouseMoveEvent(QMouseEvent* event) {
-  if (OnMouseMove) {
-    OnMouseMove(*this, *event);
-  }
+  Raise(OnMouseMove, *this, *event);
 }
 
 void TPreviewControl::mouseReleaseEvent(QMouseEvent* event) {
-  if (OnMouseUp) {
-    OnMouseUp(*this, *event);
-  }
+  Raise(OnMouseUp, *this, *event);
 }
 
 // --- Between the screen and the page
