@@ -13,8 +13,8 @@
 #include "platform/emf/tool/offscreen_platform.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/imaging/tiff_writer.h"
-#include "preview/control/preview_control.h"
-#include "preview/gdi_plus_subset.h"
+#include "preview/document/gdi_plus_subset.h"
+#include "preview/view/preview_control.h"
 
 namespace {
 

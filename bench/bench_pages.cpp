@@ -13,10 +13,10 @@
 #include <random>
 #include <vector>
 
-#include "preview/metafile_list.h"
-#include "preview/page_file.h"
-#include "preview/stream_io.h"
-#include "preview/tests/emf_pages.h"
+#include "preview/store/metafile_list.h"
+#include "preview/store/page_file.h"
+#include "preview/store/stream_io.h"
+#include "preview/store/tests/emf_pages.h"
 
 namespace {
 

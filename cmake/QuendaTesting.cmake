@@ -1,8 +1,9 @@
-# quenda_add_test(NAME SOURCES file... LIBS target... [WIDGETS] [OWN_MAIN])
+# quenda_add_test(NAME SOURCES file... LIBS target... [WIDGETS] [GUI] [OWN_MAIN])
 # One GoogleTest executable, its cases registered with ctest one by one.
 # WIDGETS runs it on Qt's offscreen platform, as every widget test runs headless.
 # OWN_MAIN: the sources bring their own main() (to create a special application object);
-# otherwise the shared main creates a QApplication.
+# GUI: the main creates a QGuiApplication instead, so that a widget made by the code under test
+# aborts the run; otherwise the shared main creates a QApplication.
 if(QUENDA_BUILD_TESTS)
   enable_testing()
   find_package(GTest REQUIRED)
@@ -10,16 +11,20 @@ if(QUENDA_BUILD_TESTS)
   include(GoogleTest)
   add_library(quenda_test_main STATIC ${CMAKE_SOURCE_DIR}/testing/qt_gtest_main.cpp)
   target_link_libraries(quenda_test_main PUBLIC GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
+  add_library(quenda_gui_test_main STATIC ${CMAKE_SOURCE_DIR}/testing/qt_gui_gtest_main.cpp)
+  target_link_libraries(quenda_gui_test_main PUBLIC GTest::gtest GTest::gmock Qt6::Gui Qt6::Test)
 endif()
 
 function(quenda_add_test name)
   if(NOT QUENDA_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "WIDGETS;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS;GUI;OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock Qt6::Test)
+  elseif(ARG_GUI)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} quenda_gui_test_main)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} quenda_test_main)
   endif()

@@ -8,11 +8,11 @@
 #include <stdexcept>
 
 #include "platform/emf/emf_error.h"
-#include "preview/list_index.h"
-#include "preview/metafile_list.h"
-#include "preview/page_file.h"
-#include "preview/preview_errors.h"
-#include "preview/stream_errors.h"
+#include "preview/store/list_index.h"
+#include "preview/store/metafile_list.h"
+#include "preview/store/page_file.h"
+#include "preview/store/preview_errors.h"
+#include "preview/store/stream_errors.h"
 
 namespace {
 

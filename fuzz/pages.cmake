@@ -1,5 +1,5 @@
 # preview: a page file is outside input. fuzz_pages loads it into a store that keeps every page
 # in memory and into one that copies the page data to its temporary file, then saves it again.
-quenda_add_fuzzer(fuzz_pages SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_pages.cpp LIBS quenda_preview)
+quenda_add_fuzzer(fuzz_pages SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_pages.cpp LIBS quenda_preview_store)
 # Coverage feedback from the code under test, not only from the harness.
-target_compile_options(quenda_preview PRIVATE -fsanitize=fuzzer-no-link)
+target_compile_options(quenda_preview_store PRIVATE -fsanitize=fuzzer-no-link)

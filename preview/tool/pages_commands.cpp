@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "platform/emf/emf_error.h"
-#include "preview/control/preview_control.h"
-#include "preview/emf_image_frame.h"
-#include "preview/file_transfer.h"
-#include "preview/gdi_plus_subset.h"
-#include "preview/page_file.h"
+#include "preview/document/gdi_plus_subset.h"
+#include "preview/document/preview_document.h"
+#include "preview/store/emf_image_frame.h"
+#include "preview/store/file_transfer.h"
+#include "preview/store/page_file.h"
 
 namespace quenda::preview::tool {
 
@@ -102,16 +102,16 @@ std::int64_t StoredBytes(const TMetafileEntry& entry) {
   return entry.States().testFlag(msInStorage) ? entry.Size() : entry.Metafile()->Bytes().size();
 }
 
-// The name the preview control gives the file's paper among the selected printer's forms.
+// The name the preview document gives the file's paper among the selected printer's forms.
 QString FormDescription(const QString& fileName) {
-  TPreviewControl control;
-  if (!control.PrinterInstalled()) {
+  TPreviewDocument document;
+  if (!document.PrinterInstalled()) {
     return QStringLiteral("none (no printer installed)");
   }
-  control.SetCacheSize(1);
-  control.LoadFromFile(fileName);
-  const QString name = control.FormName();
-  return control.IsDummyFormName() ? name + QStringLiteral(" (not a form of the printer)") : name;
+  document.SetCacheSize(1);
+  document.LoadFromFile(fileName);
+  const QString name = document.FormName();
+  return document.IsDummyFormName() ? name + QStringLiteral(" (not a form of the printer)") : name;
 }
 
 }  // namespace
@@ -212,16 +212,16 @@ int TiffCommand(const QStringList& args, QTextStream& out) {
   const QString output = arguments.Required("-o");
   const int dpi = TakeDotsPerInch(arguments).value_or(0);
   const QString input = arguments.Positional(1, 1).front();
-  TPreviewControl control;
-  if (!control.CanSaveAsTIF()) {
+  TPreviewDocument document;
+  if (!document.CanSaveAsTIF()) {
     throw std::runtime_error("TIFF export is turned off (QUENDA_SMOOTH_DRAWING=0)");
   }
-  control.SetCacheSize(1);
-  control.LoadFromFile(input);
-  if (control.TotalPages() == 0) {
+  document.SetCacheSize(1);
+  document.LoadFromFile(input);
+  if (document.TotalPages() == 0) {
     throw std::runtime_error("the file holds no pages");
   }
-  const int frames = control.SaveAsTIF(output, dpi);
+  const int frames = document.SaveAsTIF(output, dpi);
   if (frames == 0) {
     throw std::runtime_error("no page could be written to " + output.toStdString());
   }

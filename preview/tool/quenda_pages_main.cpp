@@ -2,7 +2,9 @@
 // EMF file, EMF files packed into a page file, one page drawn as a PNG image, every page as a
 // multi-page TIFF file.
 
-#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <exception>
 #include <map>
@@ -24,11 +26,17 @@ const char* const kUsage =
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  // Drawing text and the preview control need a widget application, never a display.
+  // Drawing text needs a GUI application, never a display: the tool draws only into images.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  QApplication application(argc, argv);
+  // Without a desktop session Qt would warn about the missing runtime folder on every run; the
+  // tool's output is its own, so it gets a private one (made for the user alone, removed at exit).
+  QTemporaryDir runtimeFolder;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeFolder.isValid()) {
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
+  }
+  QGuiApplication application(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
   using namespace quenda::preview::tool;
@@ -38,7 +46,7 @@ int main(int argc, char* argv[]) {
       {"pack", PackCommand},
       {"render", RenderCommand},
       {"tiff", TiffCommand}};
-  QStringList args = QApplication::arguments().mid(1);
+  QStringList args = QGuiApplication::arguments().mid(1);
   const auto command = args.isEmpty() ? commands.end() : commands.find(args.takeFirst());
   if (command == commands.end()) {
     err << kUsage;

@@ -1,0 +1,322 @@
+#pragma once
+
+#include <QColor>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "platform/emf/metafile.h"
+#include "platform/gdi/geometry.h"
+#include "platform/gdi/painter_dc.h"
+#include "platform/gdi/vcl_canvas.h"
+#include "platform/gdi/vcl_font.h"
+#include "preview/document/grayscale_options.h"
+#include "preview/document/page_processing.h"
+#include "preview/document/preview_states.h"
+#include "preview/store/metafile_list.h"
+#include "preview/store/page_info.h"
+#include "preview/store/paper_sizes.h"
+#include "preview/store/preview_errors.h"
+#include "preview/store/units.h"
+
+namespace quenda::printing {
+class TPrinterDevice;
+}
+
+namespace quenda::preview {
+
+// A page canvas that could not be made or completed.
+class EOutOfMemory : public EPreviewError {
+ public:
+  EOutOfMemory() : EPreviewError("There is not enough memory to create a new page") {}
+};
+
+// The preview document: pages recorded as metafiles in the document's units, kept in a page
+// store, edited page by page, saved to and loaded from page files and exported, on one paper
+// whose type, size, orientation and printer form name stay consistent. It shows nothing itself:
+// a view (the preview control) shows it, and tools use it without any display.
+class TPreviewDocument {
+ public:
+  using TNotifyEvent = std::function<void(TPreviewDocument& sender)>;
+  using TPreviewPageDrawEvent =
+      std::function<void(TPreviewDocument& sender, int pageNo, gdi::vcl::TCanvas& canvas)>;
+  using TPreviewProgressEvent = std::function<void(TPreviewDocument& sender, int done, int total)>;
+  using TPreviewPageProcessingEvent =
+      std::function<void(TPreviewDocument& sender, int pageNo, TPageProcessingChoice& choice)>;
+
+  // The layers drawn under and over a page on screen.
+  enum TLayer : std::uint8_t { lBackground, lAnnotation };
+
+  TPreviewDocument();
+  virtual ~TPreviewDocument();
+  TPreviewDocument(const TPreviewDocument&) = delete;
+  TPreviewDocument& operator=(const TPreviewDocument&) = delete;
+
+  // --- Units
+  TUnits Units() const { return FUnits; }
+  // Keeps the physical paper; while a page is being recorded, drawing goes on in the new units.
+  void SetUnits(TUnits value);
+  std::int32_t HorzPixelsPerInch() const;
+  std::int32_t VertPixelsPerInch() const;
+  std::int32_t ConvertX(std::int32_t x, TUnits inUnits, TUnits outUnits) const;
+  std::int32_t ConvertY(std::int32_t y, TUnits inUnits, TUnits outUnits) const;
+  gdi::TPoint ConvertXY(std::int32_t x, std::int32_t y, TUnits inUnits, TUnits outUnits) const;
+  void ConvertPoints(std::span<gdi::TPoint> points, TUnits inUnits, TUnits outUnits) const;
+  std::int32_t XFrom(TUnits units, std::int32_t x) const { return ConvertX(x, units, FUnits); }
+  std::int32_t YFrom(TUnits units, std::int32_t y) const { return ConvertY(y, units, FUnits); }
+  gdi::TPoint PointFrom(TUnits units, std::int32_t x, std::int32_t y) const;
+  gdi::TRect RectFrom(TUnits units, std::int32_t left, std::int32_t top, std::int32_t right,
+                      std::int32_t bottom) const;
+  gdi::TRect BoundsFrom(TUnits units, std::int32_t left, std::int32_t top, std::int32_t width,
+                        std::int32_t height) const;
+  // Between screen pixels at zoom 100 and the document's units.
+  gdi::TPoint ScreenToPreview(std::int32_t x, std::int32_t y) const;
+  gdi::TPoint PreviewToScreen(std::int32_t x, std::int32_t y) const;
+
+  // --- Paper
+  TPaperType PaperType() const { return FPaperType; }
+  void SetPaperType(TPaperType value);
+  TPrinterOrientation Orientation() const { return FOrientation; }
+  void SetOrientation(TPrinterOrientation value);
+  std::int32_t PaperWidth() const { return FPageExt.X; }
+  void SetPaperWidth(std::int32_t value) { SetPaperSize(value, FPageExt.Y); }
+  std::int32_t PaperHeight() const { return FPageExt.Y; }
+  void SetPaperHeight(std::int32_t value) { SetPaperSize(FPageExt.X, value); }
+  // Works in any state: the paper as the printer or the page-setup dialog has it.
+  void SetPaperSizeOrientation(std::int32_t width, std::int32_t height,
+                               TPrinterOrientation orientation);
+  bool IsPaperCustom() const { return FPaperType == pCustom; }
+  bool IsPaperRotated() const { return FOrientation == poLandscape; }
+  gdi::TPoint PageSize() const { return FPageExt; }
+  gdi::TPoint PageDevicePixels() const { return FDeviceExt; }
+  // The page in screen pixels at zoom 100.
+  gdi::TPoint PageLogicalPixels() const { return FLogicalExt; }
+  gdi::TRect PageBounds() const { return {0, 0, FPageExt.X, FPageExt.Y}; }
+  // A portrait size in the document's units.
+  TPaperType FindPaperTypeBySize(std::int32_t width, std::int32_t height) const;
+  // The type's portrait size in `outUnits`; false for pCustom, which has none.
+  bool GetPaperTypeSize(TPaperType paperType, std::int32_t& width, std::int32_t& height,
+                        TUnits outUnits) const;
+
+  // --- Printer forms (of the selected printer)
+
+  // The printer form of the paper's size, else a made-up or turned form's name; empty without a
+  // printer.
+  QString FormName() const;
+  void SetFormName(const QString& value);
+  // No real form carries the paper's size as oriented.
+  bool IsDummyFormName() const;
+  bool GetFormSize(const QString& formName, std::int32_t& formWidth,
+                   std::int32_t& formHeight) const;
+  bool AddNewForm(const QString& formName, std::int32_t formWidth, std::int32_t formHeight);
+  bool RemoveForm(const QString& formName);
+  bool FetchFormNames(QStringList& formNames) const;
+  static TUnits SystemDefaultUnits();
+  static TUnits UserDefaultUnits();
+  bool UsePrinterOptions() const { return FUsePrinterOptions; }
+  void SetUsePrinterOptions(bool value) { FUsePrinterOptions = value; }
+
+  // --- Printer (the selected one of printing::TPrinter::Global())
+  bool PrinterInstalled() const;
+  // Pushes paper type, size, orientation and a real form's name into the printer's settings.
+  void SetPrinterOptions();
+  // Takes paper type, size and orientation from the selected printer's settings.
+  void GetPrinterOptions();
+  void ResetPrinterDC();
+  // The printable area in the document's units from the sheet's corner; the whole page without
+  // a printer.
+  gdi::TRect GetPrinterPageBounds() const;
+  // The whole sheet in printer pixels from the printable area's corner: the printer's own paper
+  // with UsePrinterOptions, else the document's. False, and an empty rectangle, without a
+  // printer.
+  bool GetPrinterPhysicalPageBounds(gdi::TRect& rect) const;
+  gdi::TRect PrinterPageBounds() const { return GetPrinterPageBounds(); }
+  gdi::TRect PrinterPhysicalPageBounds() const;
+
+  // --- Document
+  TPreviewState State() const { return FState; }
+  QString PrintJobTitle() const { return FPrintJobTitle; }
+  void SetPrintJobTitle(const QString& value) { FPrintJobTitle = value; }
+  const gdi::vcl::TFont& Font() const { return FFont; }
+  void SetFont(const gdi::vcl::TFont& value) { FFont.Assign(value); }
+  int CacheSize() const { return FPageList.CacheSize(); }
+  void SetCacheSize(int value) { FPageList.SetCacheSize(value); }
+  // The canvas of the page being recorded; null when none is.
+  gdi::vcl::TCanvas* Canvas() const { return FPageCanvas.get(); }
+  int CanvasPageNo() const { return FCanvasPageNo; }
+  int TotalPages() const { return FPageList.Count(); }
+  // The page's picture, brought into the store's cache; null outside 1..TotalPages. Valid until
+  // the store brings in another page.
+  emf::TMetafile* Pages(int pageNo);
+  // The page shown and annotated: 1..TotalPages, 0 without pages.
+  int CurrentPage() const { return FCurrentPage; }
+  void SetCurrentPage(int value);
+
+  void BeginDoc();
+  void NewPage();
+  void EndDoc();
+  bool BeginEdit(int pageNo);
+  void EndEdit(bool cancel);
+  bool BeginReplace(int pageNo);
+  void EndReplace(bool cancel);
+  bool BeginInsert(int pageNo);
+  void EndInsert(bool cancel);
+  bool BeginAppend();
+  void EndAppend(bool cancel) { EndInsert(cancel); }
+  bool Delete(int pageNo);
+  bool Move(int pageNo, int newPageNo);
+  bool Exchange(int pageNo1, int pageNo2);
+  void Clear() { FPageList.Clear(); }
+
+  // Only in psReady: raises EPreviewError while a page is recorded or edited.
+  void LoadFromStream(QIODevice& stream);
+  void SaveToStream(QIODevice& stream);
+  void LoadFromFile(const QString& fileName);
+  void SaveToFile(const QString& fileName);
+
+  // --- Layers of the current page, drawn by OnBackground and OnAnnotation
+  bool Annotation() const { return FAnnotation; }
+  void SetAnnotation(bool value);
+  bool Background() const { return FBackground; }
+  void SetBackground(bool value);
+  void UpdateAnnotation();
+  void UpdateBackground();
+  const emf::TMetafile* AnnotationMetafile() const { return FAnnotationMetafile.get(); }
+  const emf::TMetafile* BackgroundMetafile() const { return FBackgroundMetafile.get(); }
+
+  // --- Drawing pages
+  TGrayscaleOptions Grayscale() const { return FGrayscale; }
+  void SetGrayscale(TGrayscaleOptions value);
+  // Brightness and contrast of grey pages, kept to -100..100.
+  int GrayBrightness() const { return FGrayBrightness; }
+  void SetGrayBrightness(int value);
+  int GrayContrast() const { return FGrayContrast; }
+  void SetGrayContrast(int value);
+  // The colour of the paper where a page leaves it blank: of grey pages and exported frames.
+  QColor PaperColor() const { return FPaperColor; }
+  void SetPaperColor(const QColor& value) { FPaperColor = value; }
+  // The page scaled into `rect` of any canvas; nothing for a page outside the document.
+  virtual void DrawPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect, bool gray);
+  // The page with its background and annotation layers, as the screen shows it.
+  virtual void PreviewPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect);
+
+  // --- Multi-page TIFF
+  bool CanSaveAsTIF() const;
+  // Every accepted page as one frame; nothing, and no file, without pages or TIFF support.
+  void SaveAsTIF(const QString& fileName);
+  // The same at `dotsPerInch` (0: each page's own resolution); answers the frames written.
+  int SaveAsTIF(const QString& fileName, int dotsPerInch);
+
+  TNotifyEvent OnBeginDoc;
+  TNotifyEvent OnEndDoc;
+  TNotifyEvent OnNewPage;
+  TNotifyEvent OnEndPage;
+  TNotifyEvent OnChange;
+  TNotifyEvent OnStateChange;
+  TNotifyEvent OnPaperChange;
+  TPreviewPageDrawEvent OnAnnotation;
+  TPreviewPageDrawEvent OnBackground;
+  TPreviewProgressEvent OnProgress;
+  TPreviewPageProcessingEvent OnPageProcessing;
+
+ protected:
+  // Each raises its event. A view showing the document overrides them to follow it and to
+  // raise its own events instead.
+  virtual void DoBeginDoc();
+  virtual void DoEndDoc();
+  virtual void DoNewPage();
+  virtual void DoEndPage();
+  virtual void DoChange();
+  virtual void DoStateChange();
+  virtual void DoPaperChange();
+  virtual void DoProgress(int done, int total);
+  virtual TPageProcessingChoice DoPageProcessing(int pageNo);
+  // Whether a handler draws the layer, and the drawing itself.
+  virtual bool HasLayerHandler(TLayer layer) const;
+  virtual void DoDrawLayer(TLayer layer, int pageNo, gdi::vcl::TCanvas& canvas);
+
+  // What a view follows, each after the document has changed: the store's pages startIndex..
+  // endIndex came, went or changed (endIndex < 0: the document is empty; `firstPages`: the
+  // first pages of an empty document arrived), one page's picture changed, the current page is
+  // another, a layer was rebuilt, the grey settings changed (`levelsOnly`: only brightness or
+  // contrast).
+  virtual void PagesUpdated(int /*startIndex*/, int /*endIndex*/, bool /*firstPages*/) {}
+  virtual void PageUpdated(int /*index*/) {}
+  virtual void CurrentPageUpdated() {}
+  virtual void LayersUpdated() {}
+  virtual void GrayUpdated(bool /*levelsOnly*/) {}
+
+  virtual void UpdateExtends();
+  virtual void CreateMetafileCanvas(std::unique_ptr<emf::TMetafile>& metafile,
+                                    std::unique_ptr<gdi::vcl::TCanvas>& canvas);
+  virtual void CloseMetafileCanvas(std::unique_ptr<emf::TMetafile>& metafile,
+                                   std::unique_ptr<gdi::vcl::TCanvas>& canvas);
+  virtual void ScaleCanvas(gdi::vcl::TCanvas& canvas) const;
+  virtual bool LoadPageInfo(QIODevice& stream);
+  virtual void SavePageInfo(QIODevice& stream) const;
+
+ private:
+  // Null when no printer is installed.
+  static printing::TPrinterDevice* SelectedPrinter();
+  void ChangeState(TPreviewState value);
+  // Runs `operation` and returns to psReady after it, also when it fails.
+  void RunThenReady(const std::function<void()>& operation);
+  bool DocumentOpen() const { return FState == psCreating; }
+  bool EditablePage(int pageNo) const;
+  // Enters `state` with a blank page canvas for page `pageNo`.
+  void StartPage(TPreviewState state, int pageNo);
+  // Completes the recorded page and, unless `discard`, hands it to `store`; the recorded
+  // picture is gone afterwards in every case.
+  void FinishPage(bool discard, const std::function<void(const emf::TMetafile&)>& store);
+  void EndPageEdit(TPreviewState state, bool cancel);
+  void BuildLayer(TLayer layer, int pageNo);
+  void BuildLayers(int pageNo);
+  bool LayerOn(TLayer layer) const { return layer == lAnnotation ? FAnnotation : FBackground; }
+  std::unique_ptr<emf::TMetafile>& LayerMetafile(TLayer layer);
+  void SetLayer(TLayer layer, bool value);
+  void UpdateLayer(TLayer layer);
+  void StorePagesChanged(int startIndex, int endIndex);
+  void StorePageChanged(int index);
+  void PaperChanged();
+  void SetPaperSize(std::int32_t width, std::int32_t height);
+  void SetGrayLevel(int& level, int value);
+  // The type's size in `units`, as oriented by the document's orientation.
+  gdi::TPoint OrientedPaperSize(TPaperType paperType, TUnits units) const;
+  gdi::TPoint PortraitSize() const;
+  QString MatchForms() const;
+
+  QString FPrintJobTitle;
+  TMetafileList FPageList;
+  std::unique_ptr<gdi::vcl::TCanvas> FPageCanvas;
+  TUnits FUnits = mmHiMetric;
+  gdi::TPoint FDeviceExt;
+  gdi::TPoint FLogicalExt;
+  gdi::TPoint FPageExt;
+  TPrinterOrientation FOrientation = poPortrait;
+  int FCurrentPage = 0;
+  TPaperType FPaperType = pCustom;
+  TPreviewState FState = psReady;
+  bool FUsePrinterOptions = false;
+  int FCanvasPageNo = 0;
+  mutable QString FFormName;
+  mutable QString FVirtualFormName;
+  bool FAnnotation = false;
+  bool FBackground = false;
+  gdi::vcl::TFont FFont;
+  std::unique_ptr<emf::TMetafile> FPageMetafile;
+  std::unique_ptr<emf::TMetafile> FAnnotationMetafile;
+  std::unique_ptr<emf::TMetafile> FBackgroundMetafile;
+  // The device pages are recorded for; absent for the screen.
+  std::optional<gdi::TDeviceMetrics> FReferenceDevice;
+  gdi::TDeviceMetrics FScreen;
+  TGrayscaleOptions FGrayscale;
+  int FGrayBrightness = 0;
+  int FGrayContrast = 0;
+  QColor FPaperColor{Qt::white};
+};
+
+}  // namespace quenda::preview

@@ -1,0 +1,56 @@
+#include "preview/document/gdi_plus_subset.h"
+#include "preview/document/preview_document.h"
+
+namespace quenda::preview {
+
+bool TPreviewDocument::CanSaveAsTIF() const {
+  return gdiPlus().Exists();
+}
+
+void TPreviewDocument::SaveAsTIF(const QString& fileName) {
+  SaveAsTIF(fileName, 0);
+}
+
+int TPreviewDocument::SaveAsTIF(const QString& fileName, int dotsPerInch) {
+  const int total = TotalPages();
+  const TGDIPlusSubset& subset = gdiPlus();
+  if (total <= 0 || !subset.Exists()) {
+    return 0;
+  }
+  int written = 0;
+  ChangeState(psSavingTIF);
+  RunThenReady([&] {
+    std::unique_ptr<TGDIPlusSubset::TMultiFrameRec> frames;
+    try {
+      DoProgress(0, total);
+      for (int pageNo = 1; pageNo <= total; ++pageNo) {
+        const TPageProcessingChoice choice = DoPageProcessing(pageNo);
+        if (choice == pcCancellAll) {
+          break;
+        }
+        if (choice == pcAccept) {
+          const emf::TMetafile* page = Pages(pageNo);
+          if (page == nullptr) {
+            break;  // the handler cleared the document: what it held is written
+          }
+          const QColor paper = FPaperColor;
+          if (frames) {
+            subset.MultiFrameNext(*frames, *page, paper);
+          } else {
+            // Null again when the first frame could not be written: the next page tries anew.
+            frames = subset.MultiFrameBegin(fileName, *page, paper, dotsPerInch);
+          }
+        }
+        DoProgress(pageNo, total);
+      }
+    } catch (...) {
+      // The frames written before the failure are kept.
+      subset.MultiFrameEnd(frames);
+      throw;
+    }
+    written = subset.MultiFrameEnd(frames);
+  });
+  return written;
+}
+
+}  // namespace quenda::preview

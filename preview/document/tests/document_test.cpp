@@ -1,0 +1,88 @@
+// The document on its own, in a process with no widget application: a widget made anywhere
+// below would stop the run.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "platform/imaging/tests/tiff_frames.h"
+#include "preview/document/tests/document_fixture.h"
+
+namespace quenda::preview {
+namespace {
+
+using testing::LogEvents;
+using testing::PageBytes;
+using testing::RecordDocument;
+using Log = std::vector<std::string>;
+
+TEST(PreviewDocument, RunsWhereThereIsNoWidgetApplication) {
+  ASSERT_FALSE(QCoreApplication::instance()->inherits("QApplication"));
+}
+
+TEST(PreviewDocument, RaisesItsEventsWithItselfAsSender) {
+  TPreviewDocument document;
+  Log log;
+  LogEvents(document, log);
+  std::vector<const TPreviewDocument*> senders;
+  document.OnChange = [&](TPreviewDocument& sender) {
+    senders.push_back(&sender);
+    log.push_back("Change");
+  };
+
+  RecordDocument(document, 2);
+  EXPECT_EQ(log, (Log{"State 1", "BeginDoc", "NewPage 1", "EndPage", "Change", "NewPage 2",
+                      "EndPage", "Change", "EndDoc", "State 0"}));
+  EXPECT_EQ(senders, (std::vector<const TPreviewDocument*>{&document, &document}));
+  EXPECT_EQ(document.CurrentPage(), 1);
+
+  log.clear();
+  document.SetOrientation(poLandscape);
+  ASSERT_TRUE(document.Exchange(1, 2));
+  EXPECT_EQ(log, (Log{"PaperChange", "Change"}));
+  EXPECT_EQ(document.CurrentPage(), 2);  // the shown page moved with its picture
+}
+
+TEST(PreviewDocument, LayersAreDrawnForTheCurrentPageByTheirHandler) {
+  TPreviewDocument document;
+  RecordDocument(document, 3);
+  document.SetBackground(true);
+  document.SetAnnotation(true);
+  EXPECT_EQ(document.BackgroundMetafile(), nullptr);
+
+  std::vector<int> drawn;
+  document.OnBackground = [&drawn](TPreviewDocument&, int pageNo, gdi::vcl::TCanvas& canvas) {
+    drawn.push_back(pageNo);
+    canvas.Rectangle(0, 0, 100, 100);
+  };
+  document.UpdateBackground();
+  document.SetCurrentPage(3);
+  EXPECT_EQ(drawn, (std::vector<int>{1, 3}));
+  ASSERT_NE(document.BackgroundMetafile(), nullptr);
+  EXPECT_FALSE(document.BackgroundMetafile()->Empty());
+  EXPECT_EQ(document.AnnotationMetafile(), nullptr);  // no handler, no layer
+}
+
+TEST(PreviewDocument, PagesGoThroughAPageFileAndIntoATiffOnTheDocumentsPaper) {
+  QTemporaryDir dir;
+  TPreviewDocument document;
+  document.SetPaperType(pLetter);
+  RecordDocument(document, 3);
+  document.SaveToFile(dir.filePath("doc.ppv"));
+
+  TPreviewDocument loaded;
+  loaded.LoadFromFile(dir.filePath("doc.ppv"));
+  EXPECT_EQ(loaded.PaperType(), pLetter);
+  EXPECT_EQ(PageBytes(loaded), PageBytes(document));
+
+  loaded.SetPaperColor(QColor(255, 255, 200));
+  ASSERT_TRUE(loaded.CanSaveAsTIF());
+  EXPECT_EQ(loaded.SaveAsTIF(dir.filePath("doc.tif"), 72), 3);
+  const auto frames = imaging::testing::ReadTiffFrames(dir.filePath("doc.tif"));
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].Width, 612u);  // 8.5 inches at 72 dots per inch
+  EXPECT_EQ(frames[0].Pixel(1, 1), imaging::testing::TTiffFrame::Opaque(255, 255, 200));
+}
+
+}  // namespace
+}  // namespace quenda::preview

@@ -1,0 +1,33 @@
+#include "preview/store/page_info.h"
+
+#include "preview/store/stream_header.h"
+#include "preview/store/stream_io.h"
+
+namespace quenda::preview {
+
+void WritePageInfo(QIODevice& stream, const TPageInfo& info) {
+  WriteStreamHeader(stream, PageInfoHeader);
+  WriteInt32(stream, info.Orientation);
+  WriteInt32(stream, info.PaperType);
+  WriteInt32(stream, info.Width);
+  WriteInt32(stream, info.Height);
+}
+
+bool ReadPageInfo(QIODevice& stream, TPageInfo& info) {
+  if (!ReadStreamHeader(stream, PageInfoHeader)) {
+    return false;
+  }
+  // Only the low byte of each counts, as writers have always filled the rest with zeros.
+  const auto orientation = static_cast<std::uint8_t>(ReadInt32(stream));
+  const auto paperType = static_cast<std::uint8_t>(ReadInt32(stream));
+  const std::int32_t width = ReadInt32(stream);
+  const std::int32_t height = ReadInt32(stream);
+  if (orientation > poLandscape || paperType >= kPaperTypeCount) {
+    return false;
+  }
+  info = {static_cast<TPrinterOrientation>(orientation), static_cast<TPaperType>(paperType), width,
+          height};
+  return true;
+}
+
+}  // namespace quenda::preview

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QIODevice>
+#include <cstdint>
+
+#include "preview/store/paper_sizes.h"
+
+namespace quenda::preview {
+
+enum TPrinterOrientation : std::uint8_t { poPortrait, poLandscape };
+
+// The page-information block that opens a page file: the paper of the document, its size in
+// hundredths of a millimetre as oriented (Width is the horizontal extent as shown).
+struct TPageInfo {
+  TPrinterOrientation Orientation = poPortrait;
+  TPaperType PaperType = pA4;
+  std::int32_t Width = 21000;
+  std::int32_t Height = 29700;
+};
+
+void WritePageInfo(QIODevice& stream, const TPageInfo& info);
+
+// False when the signature is not "QVPI" or the block names an orientation or paper type that
+// does not exist; the version is ignored. A short stream fails with EReadError.
+bool ReadPageInfo(QIODevice& stream, TPageInfo& info);
+
+}  // namespace quenda::preview

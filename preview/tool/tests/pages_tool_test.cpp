@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "platform/emf/emf_error.h"
+#include "platform/imaging/tests/tiff_frames.h"
+#include "preview/document/tests/document_fixture.h"
+#include "preview/store/preview_errors.h"
+#include "preview/store/stream_errors.h"
+#include "preview/store/tests/emf_pages.h"
+#include "preview/tool/pages_commands.h"
+
+namespace quenda::preview::tool {
+namespace {
+
+class PagesToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 1; i <= 3; ++i) {
+      Write(Path(QStringLiteral("p%1.emf").arg(i)), testing::EmfImage(i, i));
+    }
+  }
+
+  QString Path(const QString& name) const { return FDir.filePath(name); }
+
+  static void Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  static QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QString Run(int (*command)(const QStringList&, QTextStream&), const QStringList& args,
+              int expectedStatus = 0) {
+    QString text;
+    QTextStream out(&text);
+    EXPECT_EQ(command(args, out), expectedStatus) << args.join(' ').toStdString();
+    out.flush();
+    return text;
+  }
+
+  QString Pack(const QStringList& options) {
+    const QString file = Path("doc.ppv");
+    Run(PackCommand, QStringList{"-o", file} + options +
+                         QStringList{Path("p1.emf"), Path("p2.emf"), Path("p3.emf")});
+    return file;
+  }
+
+ private:
+  QTemporaryDir FDir;
+};
+
+TEST_F(PagesToolTest, PackRecordsTheFirstPaperOfThatSize) {
+  struct Case {
+    QStringList options;
+    const char* paper;
+    const char* size;
+  };
+  for (const Case& c :
+       {Case{{}, "Paper: A4 (type 8)\nOrientation: portrait\n", "Size: 210.00 x 297.00 mm"},
+        Case{{"--landscape"},
+             "Paper: A4 (type 8)\nOrientation: landscape\n",
+             "Size: 297.00 x 210.00 mm"},
+        Case{{"--size", "21590", "27940"}, "Paper: Letter (type 0)\n", "Size: 215.90 x 279.40"},
+        Case{{"--size", "12345", "20000"}, "Paper: Custom (type 66)\n", "Size: 123.45 x 200.00"}}) {
+    const QString info = Run(InfoCommand, {Pack(c.options)});
+    EXPECT_TRUE(info.contains(c.paper)) << info.toStdString();
+    EXPECT_TRUE(info.contains(c.size)) << info.toStdString();
+    EXPECT_TRUE(info.contains("Pages: 3\n  Page 1: 132 bytes, 20.00 x 20.00 mm, valid\n"))
+        << info.toStdString();
+  }
+}
+
+TEST_F(PagesToolTest, InfoNamesThePaperAmongTheSelectedPrintersForms) {
+  using testing::Form;
+  using testing::PrinterWithForms;
+  struct Case {
+    std::vector<std::shared_ptr<printing::TPrinterDevice>> printers;
+    QStringList options;
+    const char* form;
+  };
+  const auto officeSheet = PrinterWithForms({Form("Office Sheet", 210, 297)});
+  const auto wideSheet = PrinterWithForms({Form("Wide Sheet", 297, 210)});
+  for (const Case& c :
+       {Case{{}, {}, "Form: none (no printer installed)\n"},
+        Case{{officeSheet}, {}, "Form: Office Sheet\n"},
+        Case{{officeSheet}, {"--landscape"}, "Form: Office Sheet\n"},
+        Case{{wideSheet}, {}, "Form: Wide Sheet Rotated (not a form of the printer)\n"},
+        Case{{officeSheet},
+             {"--size", "10000", "15000"},
+             "Form: 100mm x 150mm (not a form of the printer)\n"}}) {
+    testing::TPrinterScope scope(c.printers);
+    const QString info = Run(InfoCommand, {Pack(c.options)});
+    EXPECT_TRUE(info.contains(c.form)) << info.toStdString();
+  }
+}
+
+TEST_F(PagesToolTest, ExtractGivesThePageBackByteForByte) {
+  const QString file = Pack({});
+  Run(ExtractCommand, {file, "2", "-o", Path("out.emf")});
+  EXPECT_EQ(Read(Path("out.emf")), testing::EmfImage(2, 2));
+}
+
+TEST_F(PagesToolTest, RenderDrawsThePageAtTheResolutionAsked) {
+  const QString file = Pack({});
+  Run(RenderCommand, {file, "3", "-o", Path("out.png"), "--dpi", "254"});
+  const QImage image(Path("out.png"));
+  EXPECT_EQ(image.size(), QSize(200, 200));  // a 20 mm frame at 10 pixels per millimetre
+}
+
+TEST_F(PagesToolTest, TiffWritesEveryPageAsAFrame) {
+  const QString file = Pack({});
+  EXPECT_EQ(Run(TiffCommand, {file, "-o", Path("out.tif"), "--dpi", "254"}),
+            "3 frame(s) written to " + Path("out.tif") + "\n");
+  const auto frames = imaging::testing::ReadTiffFrames(Path("out.tif"));
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[2].Width, 200u);
+  EXPECT_FLOAT_EQ(frames[2].XResolution, 254);
+
+  try {
+    Run(TiffCommand, {file, "-o", Path("missing/out.tif")});
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(error.what(), "no page could be written to " + Path("missing/out.tif").toStdString());
+  }
+  EXPECT_THROW(Run(TiffCommand, {file}), TUsageError);
+}
+
+TEST_F(PagesToolTest, RunsWithoutADisplayOrAPlatformSetting) {
+  const QString file = Pack({});
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+    environment.remove(name);
+  }
+  struct Case {
+    QStringList args;
+    QString output;  // how standard output begins
+  };
+  for (const Case& c : {Case{{"info", file}, "File: " + file + "\nPaper: A4"},
+                        Case{{"extract", file, "2", "-o", Path("out.emf")}, "Page 2 written to "},
+                        Case{{"render", file, "1", "-o", Path("out.png")}, "Page 1 rendered to "},
+                        Case{{"tiff", file, "-o", Path("out.tif")}, "3 frame(s) written to "}}) {
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QCoreApplication::applicationDirPath() + "/quenda-pages", c.args);
+    ASSERT_TRUE(tool.waitForFinished(30'000)) << c.args.join(' ').toStdString();
+    const QString output = QString::fromUtf8(tool.readAllStandardOutput());
+    EXPECT_EQ(tool.exitCode(), 0) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(output.startsWith(c.output)) << output.toStdString();
+    // Its own output only: no warnings of Qt's on a machine without a desktop session.
+    EXPECT_EQ(tool.readAllStandardError(), QByteArray()) << c.args.join(' ').toStdString();
+  }
+  EXPECT_EQ(imaging::testing::ReadTiffFrames(Path("out.tif")).size(), 3u);
+  EXPECT_EQ(QImage(Path("out.png")).size(), QSize(76, 76));  // 20 mm at 96 dots per inch
+}
+
+TEST_F(PagesToolTest, TiffIsRefusedWhenSmoothDrawingIsTurnedOff) {
+  QProcess tool;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QUENDA_SMOOTH_DRAWING", "0");
+  tool.setProcessEnvironment(environment);
+  tool.start(QCoreApplication::applicationDirPath() + "/quenda-pages",
+             {"tiff", Pack({}), "-o", Path("out.tif")});
+  ASSERT_TRUE(tool.waitForFinished(30'000));
+  EXPECT_EQ(tool.exitCode(), 1);
+  const QByteArray errors = tool.readAllStandardError();  // Qt may have warned before
+  EXPECT_TRUE(
+      errors.endsWith("quenda-pages: TIFF export is turned off (QUENDA_SMOOTH_DRAWING=0)\n"))
+      << errors.toStdString();
+  EXPECT_FALSE(QFile::exists(Path("out.tif")));
+}
+
+TEST_F(PagesToolTest, InfoReportsAPageThatIsNotAValidMetafile) {
+  QByteArray file = Read(Pack({}));
+  file[22 + 14 + 132 + 92] = 0x77;  // the size of the first record after page 2's header
+  Write(Path("bad.ppv"), file);
+  const QString info = Run(InfoCommand, {Path("bad.ppv")}, 1);
+  EXPECT_TRUE(info.contains("Page 2: 156 bytes, invalid: ")) << info.toStdString();
+  EXPECT_TRUE(info.contains("Page 3: 180 bytes, 20.00 x 20.00 mm, valid")) << info.toStdString();
+}
+
+TEST_F(PagesToolTest, BadInputGivesAClearError) {
+  const QString file = Pack({});
+  Write(Path("text.emf"), "not a metafile at all, but long enough to hold an EMF header frame!");
+  Write(Path("short.ppv"), Read(file).left(100));
+  const QStringList noArgs;
+  EXPECT_THROW(Run(InfoCommand, {Path("missing.ppv")}), EFOpenError);
+  EXPECT_THROW(Run(InfoCommand, {Path("p1.emf")}), EPreviewLoadError);
+  EXPECT_THROW(Run(InfoCommand, {Path("short.ppv")}), EReadError);
+  EXPECT_THROW(Run(ExtractCommand, {file, "4", "-o", Path("x.emf")}), TUsageError);
+  EXPECT_THROW(Run(ExtractCommand, {file, "1"}), TUsageError);
+  EXPECT_THROW(Run(RenderCommand, {file, "1", "-o", Path("x.png"), "--dpi", "0"}), TUsageError);
+  EXPECT_THROW(Run(PackCommand, {"-o", Path("x.ppv"), "--size", "100"}), TUsageError);
+  try {
+    Run(PackCommand, {"-o", Path("x.ppv"), Path("text.emf")});
+    ADD_FAILURE() << "packed a file that is no metafile";
+  } catch (const std::runtime_error& error) {
+    EXPECT_TRUE(QString(error.what()).startsWith(Path("text.emf") + ": ")) << error.what();
+  }
+  EXPECT_FALSE(QFile::exists(Path("x.ppv")));
+}
+
+}  // namespace
+}  // namespace quenda::preview::tool
