@@ -3,15 +3,14 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "platform/app/file_errors.h"
 #include "platform/gdi/gdi_error.h"
 
 namespace quenda::gdi::vcl {
 namespace {
 
-TGdiError FileError(const char* what, const QString& fileName, const QString& reason) {
-  return TGdiError(QStringLiteral("%1 \"%2\". %3")
-                       .arg(QString::fromLatin1(what), fileName, reason)
-                       .toStdString());
+TGdiError FileError(app::TFileFailure failure, const QString& fileName, const QString& reason) {
+  return TGdiError(app::FileErrorMessage(failure, fileName, reason));
 }
 
 }  // namespace
@@ -19,7 +18,7 @@ TGdiError FileError(const char* what, const QString& fileName, const QString& re
 void TGraphic::LoadFromFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
-    throw FileError("Cannot open file", fileName, file.errorString());
+    throw FileError(app::TFileFailure::Open, fileName, file.errorString());
   }
   LoadFromStream(file);
 }
@@ -28,11 +27,11 @@ void TGraphic::SaveToFile(const QString& fileName) const {
   // Written beside the old file and renamed over it, so a failed save leaves the old one.
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) {
-    throw FileError("Cannot create file", fileName, file.errorString());
+    throw FileError(app::TFileFailure::Create, fileName, file.errorString());
   }
   SaveToStream(file);
   if (!file.commit()) {
-    throw FileError("Cannot write file", fileName, file.errorString());
+    throw FileError(app::TFileFailure::Write, fileName, file.errorString());
   }
 }
 

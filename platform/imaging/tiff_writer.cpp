@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/app/file_errors.h"
+
 namespace quenda::imaging {
 namespace {
 
-[[noreturn]] void Fail(const QString& fileName, const char* what) {
-  throw ETiffError(
-      QString("Cannot write the TIFF file \"%1\": %2.").arg(fileName, what).toStdString());
+[[noreturn]] void Fail(const QString& fileName, const char* reason,
+                       app::TFileFailure failure = app::TFileFailure::Write) {
+  throw ETiffError(app::FileErrorMessage(failure, fileName, QString::fromLatin1(reason)));
 }
 
 // libtiff reports through global handlers; the writer reports through its exceptions instead.
@@ -55,7 +57,7 @@ void TMultiPageTiffWriter::Open(const QString& fileName) {
   QTemporaryFile working(fileName + QStringLiteral(".XXXXXX"));
   working.setAutoRemove(false);
   if (!working.open()) {
-    Fail(fileName, "the file cannot be created");
+    Fail(fileName, "", app::TFileFailure::Create);
   }
   FWorkingFile = working.fileName();
   ::fchmod(working.handle(), PermissionsFor(fileName));
@@ -63,17 +65,17 @@ void TMultiPageTiffWriter::Open(const QString& fileName) {
   FTiff = TIFFOpen(QFile::encodeName(FWorkingFile).constData(), "w");
   if (FTiff == nullptr) {
     Discard();
-    Fail(fileName, "the file cannot be created");
+    Fail(fileName, "", app::TFileFailure::Create);
   }
 }
 
 void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
                                     double pixelsPerInchY) {
   if (FTiff == nullptr) {
-    Fail(FFileName, "the file is not open");
+    Fail(FFileName, "The file is not open.");
   }
   if (frame.isNull()) {
-    Fail(FFileName, "the frame has no pixels");
+    Fail(FFileName, "The frame has no pixels.");
   }
   const QImage pixels = frame.convertToFormat(QImage::Format_RGB32);
   const auto width = static_cast<uint32_t>(pixels.width());
@@ -105,13 +107,13 @@ void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
     for (int row = 0; row < rows; ++row) {
       if (TIFFWriteScanline(FTiff, strip.scanLine(row), top + static_cast<uint32_t>(row), 0) < 0) {
         Abandon();
-        Fail(FFileName, "a row could not be written");
+        Fail(FFileName, "A row could not be written.");
       }
     }
   }
   if (!TIFFWriteDirectory(FTiff)) {
     Abandon();
-    Fail(FFileName, "the frame could not be finished");
+    Fail(FFileName, "The frame could not be finished.");
   }
   ++FFrames;
 }
@@ -123,7 +125,7 @@ void TMultiPageTiffWriter::Close() {
     FTiff = nullptr;
     if (!flushed) {
       Discard();
-      Fail(FFileName, "the file could not be completed");
+      Fail(FFileName, "The file could not be completed.");
     }
   }
   if (FWorkingFile.isEmpty()) {
@@ -138,7 +140,7 @@ void TMultiPageTiffWriter::Close() {
                           QFile::encodeName(FFileName).toStdString(), error);
   if (error) {
     Discard();
-    Fail(FFileName, "the finished file cannot take its place");
+    Fail(FFileName, "The finished file cannot take its place.");
   }
   FWorkingFile.clear();
 }

@@ -3,37 +3,44 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include "platform/app/file_errors.h"
+#include "platform/emf/emf_error.h"
+#include "preview/store/preview_errors.h"
 #include "preview/store/stream_errors.h"
 
 namespace quenda::preview {
 
-namespace {
-
-template <typename TError>
-[[noreturn]] void Fail(const char* what, const QString& fileName, const QFileDevice& file) {
-  throw TError(QStringLiteral("%1 \"%2\". %3")
-                   .arg(QLatin1String(what), fileName, file.errorString())
-                   .toStdString());
-}
-
-}  // namespace
-
 void ReadFromFile(const QString& fileName, const std::function<void(QIODevice&)>& read) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
-    Fail<EFOpenError>("Cannot open file", fileName, file);
+    throw EFOpenError(app::FileErrorMessage(app::TFileFailure::Open, fileName, file.errorString()));
   }
-  read(file);
+  // Content that is not what it should be is told with the file's name and where reading
+  // stopped; the error keeps its kind.
+  const auto located = [&](const std::exception& error) {
+    return app::MalformedFileMessage(fileName, file.pos(), error.what());
+  };
+  try {
+    read(file);
+  } catch (const EPreviewLoadError& error) {
+    throw EPreviewLoadError(TWholeMessage{located(error)});
+  } catch (const EReadError& error) {
+    throw EReadError(TWholeMessage{located(error)});
+  } catch (const emf::EInvalidMetafile& error) {
+    throw emf::EInvalidMetafile(located(error));
+  }
 }
 
 void WriteToFileSafely(const QString& fileName, const std::function<void(QIODevice&)>& write) {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) {
-    Fail<EFCreateError>("Cannot create file", fileName, file);
+    throw EFCreateError(
+        app::FileErrorMessage(app::TFileFailure::Create, fileName, file.errorString()));
   }
   write(file);  // on an exception the save file discards what was written
   if (!file.commit()) {
-    Fail<EWriteError>("cannot complete", fileName, file);
+    throw EWriteError(TWholeMessage{
+        app::FileErrorMessage(app::TFileFailure::Write, fileName, file.errorString())});
   }
 }
 

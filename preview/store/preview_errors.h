@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "preview/store/stream_errors.h"
+
 namespace quenda::preview {
 
 // The engine's own failures.
@@ -14,6 +16,7 @@ class EPreviewError : public std::runtime_error {
 class EPreviewLoadError : public EPreviewError {
  public:
   EPreviewLoadError() : EPreviewError("The content cannot be loaded") {}
+  explicit EPreviewLoadError(const TWholeMessage& message) : EPreviewError(message.Text) {}
 };
 
 }  // namespace quenda::preview

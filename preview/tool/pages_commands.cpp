@@ -3,6 +3,7 @@
 #include <QImage>
 #include <optional>
 
+#include "platform/app/file_errors.h"
 #include "platform/emf/emf_error.h"
 #include "preview/document/gdi_plus_subset.h"
 #include "preview/document/preview_document.h"
@@ -148,9 +149,10 @@ int ExtractCommand(const QStringList& args, QTextStream& out) {
   TLoadedFile file(positional[0]);
   const int index = file.PageIndex(positional[1]);
   const QByteArray bytes = file.Pages.Metafiles(index).Bytes();
-  WriteToFileSafely(output, [&bytes](QIODevice& device) {
+  WriteToFileSafely(output, [&](QIODevice& device) {
     if (device.write(bytes) != bytes.size()) {
-      throw std::runtime_error("cannot write " + device.errorString().toStdString());
+      throw std::runtime_error(
+          app::FileErrorMessage(app::TFileFailure::Write, output, device.errorString()));
     }
   });
   out << "Page " << index + 1 << " written to " << output << " (" << bytes.size() << " bytes)\n";
@@ -176,11 +178,8 @@ int PackCommand(const QStringList& args, QTextStream& out) {
   TMetafileList pages;
   for (const QString& input : inputs) {
     emf::TMetafile page;
-    try {
-      ReadFromFile(input, [&page](QIODevice& device) { page.SetBytes(ReadEmfImage(device)); });
-    } catch (const std::exception& error) {
-      throw std::runtime_error(input.toStdString() + ": " + error.what());
-    }
+    // What is wrong with the file is told with its name.
+    ReadFromFile(input, [&page](QIODevice& device) { page.SetBytes(ReadEmfImage(device)); });
     pages.Add(page);
   }
   SavePageFile(output, info, pages);

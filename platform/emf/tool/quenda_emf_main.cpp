@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/app/file_errors.h"
 #include "platform/emf/byte_span.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_records.h"
@@ -32,8 +33,10 @@ int Usage() {
 bool ReadFile(const QString& name, QByteArray& bytes) {
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "quenda-emf: cannot open %s: %s\n", qPrintable(name),
-                 qPrintable(file.errorString()));
+    std::fprintf(
+        stderr, "quenda-emf: %s\n",
+        quenda::app::FileErrorMessage(quenda::app::TFileFailure::Open, name, file.errorString())
+            .c_str());
     return false;
   }
   bytes = file.readAll();
@@ -140,7 +143,8 @@ int Render(const QStringList& args) {
       quenda::emf::PlayMetafile(AsBytes(bytes), dc, {0, 0, image.width(), image.height()});
     }
     if (!image.save(output, "PNG")) {
-      std::fprintf(stderr, "quenda-emf: cannot write %s\n", qPrintable(output));
+      std::fprintf(stderr, "quenda-emf: %s\n",
+                   quenda::app::FileErrorMessage(quenda::app::TFileFailure::Write, output).c_str());
       return 1;
     }
   } catch (const quenda::gdi::TGdiError& e) {  // invalid metafiles included

@@ -184,6 +184,61 @@ TEST(PageFileTest, WholeFileRoundTripsAndAWrongBlockIsALoadError) {
   EXPECT_THROW(LoadPageFile(dir.filePath("missing.ppv"), info, loaded), EFOpenError);
 }
 
+TEST(PageFileTest, FileErrorsNameTheFileAndWhereReadingStopped) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("pages.ppv");
+  TMetafileList pages;
+  pages.Add(Page(1));
+  pages.Add(Page(2));
+  SavePageFile(path, {}, pages);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray whole = file.readAll();
+  file.close();
+  const auto write = [&dir](const QString& name, const QByteArray& bytes) {
+    QFile out(dir.filePath(name));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    return dir.filePath(name);
+  };
+  QByteArray wrongList = whole;
+  wrongList.replace(22, 4, "QVPX");
+
+  const auto message = [](const std::function<void()>& operation) -> std::string {
+    try {
+      operation();
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return "no error";
+  };
+  TPageInfo info;
+  TMetafileList loaded;
+  struct Case {
+    QString file;
+    std::string expected;
+  };
+  const QString missing = dir.filePath("missing.ppv");
+  const QString wrong = write("wrong.ppv", wrongList);
+  const QString cut = write("cut.ppv", whole.left(whole.size() - 10));
+  for (const Case& c : {
+           Case{missing,
+                "Cannot open file \"" + missing.toStdString() + "\". No such file or directory"},
+           // Reading stops after the page list's signature and version (22 + 6 bytes)...
+           Case{wrong, wrong.toStdString() + ": at byte 28: The content cannot be loaded"},
+           // ... and after its counts, which promise more pages than the file holds.
+           Case{cut, cut.toStdString() + ": at byte 36: Stream read error: "},
+       }) {
+    const std::string got = message([&] { LoadPageFile(c.file, info, loaded); });
+    EXPECT_EQ(got.substr(0, c.expected.size()), c.expected);
+  }
+  const QString unwritable = dir.filePath("missing/pages.ppv");
+  EXPECT_EQ(message([&] {
+              SavePageFile(unwritable, {}, pages);
+            }).rfind("Cannot create file \"" + unwritable.toStdString() + "\". ", 0),
+            0u);
+}
+
 TEST(PageFileTest, FailedSaveOverAnExistingFileKeepsIt) {
   QTemporaryDir dir;
   const QString path = dir.filePath("pages.ppv");
