@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "print_object/brush_keeper.h"
 #include "print_object/print_run.h"
 
 namespace quenda::print_object {
@@ -24,14 +25,14 @@ gdi::vcl::TBitmap& TPageImage::GetCurrentPage() {
 
 std::int32_t TPageImage::GetWidth() const {
   const TPrintRun& run = PrintRun();
-  return ScreenPixels(NormalPixelsPerInch, CanvasOrient == poLandscape ? run.PaperHeightInches
-                                                                        : run.PaperWidthInches);
+  return ScreenPixels(NormalPixelsPerInch,
+                      CanvasOrient == poLandscape ? run.PaperHeightInches : run.PaperWidthInches);
 }
 
 std::int32_t TPageImage::GetHeight() const {
   const TPrintRun& run = PrintRun();
-  return ScreenPixels(NormalPixelsPerInch, CanvasOrient == poLandscape ? run.PaperWidthInches
-                                                                        : run.PaperHeightInches);
+  return ScreenPixels(NormalPixelsPerInch,
+                      CanvasOrient == poLandscape ? run.PaperWidthInches : run.PaperHeightInches);
 }
 
 void TPageImage::ShowModal(TMWPrintObject& /*printObject*/) {}
@@ -39,11 +40,14 @@ void TPageImage::ShowModal(TMWPrintObject& /*printObject*/) {}
 void TPageImage::Abort() {
   CurrentPage = 0;
   PrintRun().TotalPages = 0;
+  ClearPageImage();
+}
+
+void TPageImage::ClearPageImage() {
   gdi::vcl::TCanvas& canvas = DisplayPage.Canvas();
-  const gdi::vcl::TColor brushColor = canvas.Brush().Color();
+  const TBrushKeeper brushKeeper(canvas);
   canvas.Brush().SetColor(gdi::vcl::clWhite);
   canvas.FillRect({0, 0, DisplayPage.Width(), DisplayPage.Height()});
-  canvas.Brush().SetColor(brushColor);
 }
 
 }  // namespace quenda::print_object

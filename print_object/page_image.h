@@ -19,6 +19,9 @@ class TPageImage : public TPreviewSurface {
   void Abort() override;
 
  protected:
+  // Paints the whole page image white, the canvas's brush left as it was.
+  void ClearPageImage();
+
   std::int32_t CurrentPage = 1;
 
  private:

@@ -87,7 +87,8 @@ class TMWGraphic : public TMWPrintCommand {
 
 class TMWDetail : public TMWPrintCommand {
  public:
-  TMWDetail(Single top, Single bottom) : TMWPrintCommand(commDetailArea), xTop(top), xBottom(bottom) {}
+  TMWDetail(Single top, Single bottom)
+      : TMWPrintCommand(commDetailArea), xTop(top), xBottom(bottom) {}
   Single X() const { return xTop; }
   Single Y() const { return xBottom; }
 

@@ -107,6 +107,8 @@ class TMWPrintObject {
   void GetPixelsPerMM(Word& X, Word& Y) const;
   void GetPixelsPerPage(Word& X, Word& Y) const;
   void GetGutter(Word& Top, Word& Bottom, Word& Left, Word& Right) const;
+  // The margin lines in device pixels, each measured from the top-left corner of the paper.
+  void GetMargins(Word& Top, Word& Bottom, Word& Left, Word& Right) const;
   Single GetScale() const { return ScaleByValue; }
   void SetScale(Single scaleFactor);
 
@@ -154,8 +156,8 @@ class TMWPrintObject {
   // One table row: cell i is text `strings[i]` in column `cols[i]`, aligned by `justif[i]`
   // (0 left, 1 centre, 2 right).
   void WriteLineColumnArray(Single Y, std::span<const std::int32_t> cols,
-                            std::span<const std::int32_t> justif,
-                            std::span<const QString> strings, bool keepY, bool samePage);
+                            std::span<const std::int32_t> justif, std::span<const QString> strings,
+                            bool keepY, bool samePage);
   void CreateColumn(Word number, Single xPosition, Single length);
   Single GetColumnLeft(Word number) const;
   Single GetColumnRight(Word number) const;
@@ -166,6 +168,9 @@ class TMWPrintObject {
   gdi::vcl::TColor GetFontColor();
   void SaveCurrentFont();
   void RestoreCurrentFont();
+  // The brush paints the background of texts that are not transparent.
+  void SetBrushColor(gdi::vcl::TColor color);
+  gdi::vcl::TColor GetBrushColor();
   QString GetFontName();
   Word GetFontSize();
   gdi::vcl::TFontStyles GetFontStyle();
@@ -180,7 +185,7 @@ class TMWPrintObject {
   gdi::vcl::TCanvas& TheCanvas();
   bool Normalising() const { return DryRun || ImagePrinting; }
   Single ToInches(Single value, TAxis axis) const;
-  Single FromInchesHorizontal(Single inches) const;
+  Single FromInches(Single inches, TAxis axis) const;
   Single LeftMarginInches() const;
   bool BelowDetailArea(Single position);
   std::vector<QString> WrapText(const QString& text, Single XL, Single XR);
@@ -189,6 +194,10 @@ class TMWPrintObject {
   void WriteLineAtPixel(std::int32_t left, double inchOffset, Single Y, const QString& text);
   const TColumnRecord& Column(Word number) const;
   void ClearReportSettings();
+  // Ends a run of direct image drawing; false for a run of another kind.
+  bool EndImageDrawing();
+  // What ending any recorded run leaves: no document, no preview, the printer's own paper.
+  void EndRun();
   void SetPreviewMode(bool value);
   void ReplayCommand(const TMWPrintCommand& command);
 

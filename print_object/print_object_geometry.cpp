@@ -16,10 +16,6 @@ namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
 
-TMWPages& Pages() {
-  return *PrintRun().ReportPages;
-}
-
 // Runs `body` with `flag` forced to `value`, putting the flag back however `body` ends.
 template <class Body>
 void WithFlag(bool& flag, bool value, Body&& body) {
@@ -32,6 +28,32 @@ void WithFlag(bool& flag, bool value, Body&& body) {
     throw;
   }
   flag = saved;
+}
+
+// Four values as Words, all or none.
+void FourWords(std::int32_t top, std::int32_t bottom, std::int32_t left, std::int32_t right,
+               Word& Top, Word& Bottom, Word& Left, Word& Right) {
+  const Word words[] = {ToWord(top), ToWord(bottom), ToWord(left), ToWord(right)};
+  Top = words[0];
+  Bottom = words[1];
+  Left = words[2];
+  Right = words[3];
+}
+
+// The margins of one axis: `low` a distance from the near edge, `high` the position of the far
+// margin line. A pair that does not fit the page, or a value not above 0, falls back to the
+// printable edges.
+void FitMarginPair(Single& low, Single& high, Single page, Single lowEdge, Single highEdge,
+                   bool resetWhenEqual) {
+  const Single sum = low + high;
+  if (resetWhenEqual ? !(sum < page) : sum > page) {
+    low = lowEdge;
+    high = highEdge;
+  }
+  if (low <= 0)
+    low = lowEdge;
+  if (high <= 0)
+    high = highEdge;
 }
 
 }  // namespace
@@ -97,20 +119,17 @@ void TMWPrintObject::GetPixelsPerMM(Word& X, Word& Y) const {
 }
 
 void TMWPrintObject::GetPixelsPerPage(Word& X, Word& Y) const {
-  const Word x =
-      ToWord(CheckedSub(CheckedSub(TotalPageWidthPixels, GutterLeft), GutterRight));
+  const Word x = ToWord(CheckedSub(CheckedSub(TotalPageWidthPixels, GutterLeft), GutterRight));
   Y = ToWord(CheckedSub(CheckedSub(TotalPageHeightPixels, GutterTop), GutterBottom));
   X = x;
 }
 
 void TMWPrintObject::GetGutter(Word& Top, Word& Bottom, Word& Left, Word& Right) const {
-  const Word top = ToWord(GutterTop);
-  const Word bottom = ToWord(GutterBottom);
-  const Word left = ToWord(GutterLeft);
-  Right = ToWord(GutterRight);
-  Top = top;
-  Bottom = bottom;
-  Left = left;
+  FourWords(GutterTop, GutterBottom, GutterLeft, GutterRight, Top, Bottom, Left, Right);
+}
+
+void TMWPrintObject::GetMargins(Word& Top, Word& Bottom, Word& Left, Word& Right) const {
+  FourWords(TopMargin, BottomMargin, LeftMargin, RightMargin, Top, Bottom, Left, Right);
 }
 
 void TMWPrintObject::SetScale(Single scaleFactor) {
@@ -131,6 +150,19 @@ Single TMWPrintObject::ToInches(Single value, TAxis axis) const {
       break;
   }
   return value;
+}
+
+Single TMWPrintObject::FromInches(Single inches, TAxis axis) const {
+  switch (Measure) {
+    case mtMM:
+      return InchesToMM(inches);
+    case mtPixels:
+      return static_cast<Single>(axis == TAxis::Horizontal ? InchesToPixelsHorizontal(inches)
+                                                           : InchesToPixelsVertical(inches));
+    case mtInches:
+      break;
+  }
+  return inches;
 }
 
 Single TMWPrintObject::LeftMarginInches() const {
@@ -189,7 +221,7 @@ void TMWPrintObject::CalculateMeasurements() {
 
 void TMWPrintObject::SetMeasure(MeasureType meas) {
   if (DryRun)
-    Pages().StoreMeasure(meas);
+    RecordedPages().StoreMeasure(meas);
   Measure = meas;
 }
 
@@ -212,28 +244,14 @@ void TMWPrintObject::SetMargins(Single Top, Single Bottom, Single Left, Single R
     return;
   }
   if (DryRun)
-    Pages().StoreMargins(Top, Bottom, Left, Right);
+    RecordedPages().StoreMargins(Top, Bottom, Left, Right);
   const Single gutterLeft = PixelsToInchesHorizontal(GutterLeft);
   const Single rightEdge = TotalPageWidthInches - PixelsToInchesHorizontal(GutterRight);
   const Single gutterTop = PixelsToInchesVertical(GutterTop);
   const Single bottomEdge = TotalPageHeightInches - PixelsToInchesVertical(GutterBottom);
   // Left + Right equal to the width passes; Top + Bottom equal to the height already resets.
-  if (Left + Right > TotalPageWidthInches) {
-    Left = gutterLeft;
-    Right = rightEdge;
-  }
-  if (Left <= 0)
-    Left = gutterLeft;
-  if (Right <= 0)
-    Right = rightEdge;
-  if (!(Top + Bottom < TotalPageHeightInches)) {
-    Top = gutterTop;
-    Bottom = bottomEdge;
-  }
-  if (Top <= 0)
-    Top = gutterTop;
-  if (Bottom <= 0)
-    Bottom = bottomEdge;
+  FitMarginPair(Left, Right, TotalPageWidthInches, gutterLeft, rightEdge, false);
+  FitMarginPair(Top, Bottom, TotalPageHeightInches, gutterTop, bottomEdge, true);
   const auto scaled = [this](std::int32_t pixels) {
     return TruncToInt32(static_cast<Single>(pixels) * ScaleByValue);
   };
@@ -258,7 +276,7 @@ void TMWPrintObject::SetDetailTopBottom(Single Top, Single Bottom) {
   }
   const Single lineHeight = GetLineHeightInches();
   if (DryRun)
-    Pages().StoreDetailArea(Top, Bottom);
+    RecordedPages().StoreDetailArea(Top, Bottom);
   DetailTop = Top;
   DetailBottom = Bottom;
   // One line above the area, so that the first advance lands exactly on its top.
@@ -305,23 +323,14 @@ Word TMWPrintObject::GetLinesLeft() {
 }
 
 std::int32_t TMWPrintObject::GetColumnsPerLine() {
-  const std::int32_t width =
-      CheckedSub(CheckedSub(TotalPageWidthPixels, GutterLeft), GutterRight);
+  const std::int32_t width = CheckedSub(CheckedSub(TotalPageWidthPixels, GutterLeft), GutterRight);
   return CheckedDiv(width, TheCanvas().TextWidth(QStringLiteral("B")));
 }
 
 // --- Line position ----------------------------------------------------------------------------
 
 Single TMWPrintObject::GetYPosition() const {
-  switch (Measure) {
-    case mtMM:
-      return InchesToMM(LastYPosition);
-    case mtPixels:
-      return static_cast<Single>(InchesToPixelsVertical(LastYPosition));
-    case mtInches:
-      break;
-  }
-  return LastYPosition;
+  return FromInches(LastYPosition, TAxis::Vertical);
 }
 
 void TMWPrintObject::SetYPosition(Single yPosition) {
@@ -330,7 +339,7 @@ void TMWPrintObject::SetYPosition(Single yPosition) {
   if (Normalising())
     yPosition = ToInches(yPosition, TAxis::Vertical);
   if (DryRun)
-    Pages().StoreSetY(yPosition);
+    RecordedPages().StoreSetY(yPosition);
   LastYPosition = yPosition;
 }
 
@@ -339,14 +348,14 @@ void TMWPrintObject::SaveCurrentY() {
   if (CurrentYRecord >= 1 && CurrentYRecord <= kStackDepth)
     CurrentYPosition[static_cast<std::size_t>(CurrentYRecord - 1)] = LastYPosition;
   if (DryRun)
-    Pages().StoreGeneral(commSaveY);
+    RecordedPages().StoreGeneral(commSaveY);
 }
 
 void TMWPrintObject::RestoreCurrentY() {
   if (CurrentYRecord >= 1 && CurrentYRecord <= kStackDepth)
     LastYPosition = CurrentYPosition[static_cast<std::size_t>(CurrentYRecord - 1)];
   if (DryRun)
-    Pages().StoreGeneral(commRestoreY);
+    RecordedPages().StoreGeneral(commRestoreY);
   if (CurrentYRecord >= 1)
     --CurrentYRecord;
 }
@@ -355,7 +364,7 @@ void TMWPrintObject::SetTopOfPage() {
   if (!PrintingOK)
     return;
   if (DryRun)
-    Pages().StoreGeneral(commTopOfPage);
+    RecordedPages().StoreGeneral(commTopOfPage);
   LastYPosition = DetailTop;
   LastXPosition = LeftMarginInches();
 }
@@ -373,7 +382,7 @@ void TMWPrintObject::NextLine() {
   if (BelowDetailArea(LastYPosition + lineHeight)) {
     NewPage();
   } else if (DryRun) {
-    Pages().StoreGeneral(commNewLine);
+    RecordedPages().StoreGeneral(commNewLine);
   }
   LastXPosition = LeftMarginInches();
 }
@@ -391,7 +400,7 @@ void TMWPrintObject::NewLines(Word number) {
 
 void TMWPrintObject::SetAutoPaging(bool value) {
   if (DryRun)
-    Pages().StoreGeneral(value ? commAutoPageTrue : commAutoPageFalse);
+    RecordedPages().StoreGeneral(value ? commAutoPageTrue : commAutoPageFalse);
   AutoPaging = value;
 }
 
@@ -402,8 +411,7 @@ void TMWPrintObject::ReadPrinterSpecs(bool saveState) {
   if (!PrintingOK || device == nullptr)
     return;
   const printing::TDeviceMode mode = device->DeviceMode();
-  IsColor = mode.Has(printing::TDeviceMode::dmColor) &&
-            mode.Color == printing::TDeviceMode::kColor;
+  IsColor = mode.Has(printing::TDeviceMode::dmColor) && mode.Color == printing::TDeviceMode::kColor;
   if (saveState) {
     OrigPaperSize = mode.PaperSize;
     OrigPaperOrient = mode.Orientation;

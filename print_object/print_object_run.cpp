@@ -127,13 +127,29 @@ void TMWPrintObject::ClearReportSettings() {
   SetTab(0);
 }
 
+bool TMWPrintObject::EndImageDrawing() {
+  if (!ImagePrinting)
+    return false;
+  ImageCanvas = nullptr;
+  PrintingOK = false;
+  return true;
+}
+
+void TMWPrintObject::EndRun() {
+  TPrintRun& run = PrintRun();
+  run.ReportPages.reset();
+  DryRun = false;
+  PrintingOK = false;
+  ImagePrinting = false;
+  ThePrinter = nullptr;
+  run.PreviewWindow.reset();
+  WritePrinterSpecs(true);
+}
+
 void TMWPrintObject::Quit() {
   TPrintRun& run = PrintRun();
-  if (ImagePrinting) {
-    ImageCanvas = nullptr;
-    PrintingOK = false;
+  if (EndImageDrawing())
     return;
-  }
   if (PrintingOK) {
     Guarded("Error in completing last page.", [&] { Fire(OnNewPage, *this); });
     Guarded("Error preparing final report.", [&] {
@@ -158,32 +174,18 @@ void TMWPrintObject::Quit() {
     ClearReportSettings();
     run.ReportPages.reset();
   });
-  DryRun = false;
-  PrintingOK = false;
-  ThePrinter = nullptr;
-  run.PreviewWindow.reset();
-  WritePrinterSpecs(true);
+  EndRun();
 }
 
 void TMWPrintObject::Abort() {
-  TPrintRun& run = PrintRun();
-  if (ImagePrinting) {
-    ImageCanvas = nullptr;
-    PrintingOK = false;
+  if (EndImageDrawing())
     return;
-  }
   ClearReportSettings();
-  if (PreviewMode && run.PreviewWindow)
-    run.PreviewWindow->Abort();
+  if (PreviewMode && PrintRun().PreviewWindow)
+    PrintRun().PreviewWindow->Abort();
   else if (printing::TPrinter::Global().Printing())
     printing::TPrinter::Global().Abort();
-  run.ReportPages.reset();
-  DryRun = false;
-  PrintingOK = false;
-  ImagePrinting = false;
-  ThePrinter = nullptr;
-  run.PreviewWindow.reset();
-  WritePrinterSpecs(true);
+  EndRun();
 }
 
 void TMWPrintObject::PrintFromPreview() {
@@ -299,8 +301,11 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
       RestoreCurrentY();
       break;
     case commFColor:
-      guarded("Error in Font Color change.",
-              [&] { SetFontColor(As<TMWFColor>(command).Color()); });
+      guarded("Error in Font Color change.", [&] { SetFontColor(As<TMWFColor>(command).Color()); });
+      break;
+    case commBColor:
+      guarded("Error in Brush Color change.",
+              [&] { SetBrushColor(As<TMWBColor>(command).Color()); });
       break;
     default:
       // Reserved kinds, a unit outside a page-number sequence, and the kinds of the drawing

@@ -20,10 +20,6 @@ constexpr Single kCurrentLine = -2.0f;
 constexpr double kColumnGap = 0.02;  // inches between a column's edge and its text
 constexpr int kRightAlignedLimit = 65535;
 
-TMWPages& Pages() {
-  return *PrintRun().ReportPages;
-}
-
 void CheckRightAligned(std::int32_t pixels) {
   if (pixels < 0 || pixels > kRightAlignedLimit)
     throw ERangeError();
@@ -86,21 +82,9 @@ void TMWPrintObject::WriteLine(Single X, Single Y, const QString& text) {
   LastXPosition = PixelsToInchesHorizontal(
       GetTextWidth(text) + TruncToInt32(static_cast<Single>(deviceX) / ScaleByValue));
   if (DryRun)
-    Pages().StoreText(X, LastYPosition, text, canvas.Brush().Color());
+    RecordedPages().StoreText(X, LastYPosition, text, canvas.Brush().Color());
   else
     canvas.TextOut(deviceX - GutterLeft, deviceY - GutterTop, text);
-}
-
-Single TMWPrintObject::FromInchesHorizontal(Single inches) const {
-  switch (Measure) {
-    case mtMM:
-      return InchesToMM(inches);
-    case mtPixels:
-      return static_cast<Single>(InchesToPixelsHorizontal(inches));
-    case mtInches:
-      break;
-  }
-  return inches;
 }
 
 void TMWPrintObject::WriteLineAtPixel(std::int32_t left, double inchOffset, Single Y,
@@ -155,7 +139,7 @@ void TMWPrintObject::CreateColumn(Word number, Single xPosition, Single length) 
   }
   ColumnInformation[number - 1u] = {xPosition, length};
   if (DryRun)
-    Pages().StoreColumn(number, xPosition, length);
+    RecordedPages().StoreColumn(number, xPosition, length);
 }
 
 Single TMWPrintObject::GetColumnLeft(Word number) const {
@@ -169,7 +153,7 @@ Single TMWPrintObject::GetColumnRight(Word number) const {
 
 void TMWPrintObject::WriteLineColumn(Word columnNumber, Single Y, const QString& text) {
   const Single left = static_cast<Single>(double{Column(columnNumber).Position} + kColumnGap);
-  WriteLine(FromInchesHorizontal(left), Y, text);
+  WriteLine(FromInches(left, TAxis::Horizontal), Y, text);
 }
 
 void TMWPrintObject::WriteLineColumnCenter(Word columnNumber, Single Y, const QString& text) {
@@ -222,8 +206,8 @@ std::vector<QString> TMWPrintObject::WrapText(const QString& text, Single XL, Si
   return lines;
 }
 
-void TMWPrintObject::WriteLineWrap(Single XL, Single XR, Single Y, const QString& text,
-                                   bool keepY, bool samePage) {
+void TMWPrintObject::WriteLineWrap(Single XL, Single XR, Single Y, const QString& text, bool keepY,
+                                   bool samePage) {
   if (!PrintingOK)
     return;
   std::vector<QString> lines = WrapText(text, XL, XR);
@@ -251,8 +235,9 @@ void TMWPrintObject::WriteLineWrap(Single XL, Single XR, Single Y, const QString
 
 void TMWPrintObject::WriteLineColumnWrap(Word columnNumber, Single Y, const QString& text,
                                          bool keepY, bool samePage) {
-  WriteLineWrap(FromInchesHorizontal(GetColumnLeft(columnNumber)),
-                FromInchesHorizontal(GetColumnRight(columnNumber)), Y, text, keepY, samePage);
+  WriteLineWrap(FromInches(GetColumnLeft(columnNumber), TAxis::Horizontal),
+                FromInches(GetColumnRight(columnNumber), TAxis::Horizontal), Y, text, keepY,
+                samePage);
 }
 
 void TMWPrintObject::WriteLineColumnArray(Single Y, std::span<const std::int32_t> cols,
@@ -278,8 +263,8 @@ void TMWPrintObject::WriteLineColumnArray(Single Y, std::span<const std::int32_t
       throw ERangeError();
     const Word column = ToWord(cols[i]);
     cells.push_back({column, justif[i],
-                     WrapText(strings[i], FromInchesHorizontal(GetColumnLeft(column)),
-                              FromInchesHorizontal(GetColumnRight(column)))});
+                     WrapText(strings[i], FromInches(GetColumnLeft(column), TAxis::Horizontal),
+                              FromInches(GetColumnRight(column), TAxis::Horizontal))});
     rowHeight = std::max(rowHeight, cells.back().Lines.size());
   }
   if (Y == kNextLine)
@@ -325,7 +310,7 @@ void TMWPrintObject::SetTab(Single inches) {
   if (!PrintingOK)
     return;
   if (DryRun)
-    Pages().StoreTab(inches);
+    RecordedPages().StoreTab(inches);
   CurrentTab = inches;
 }
 
@@ -337,7 +322,7 @@ void TMWPrintObject::SetFontInformation(const QString& name, Word size,
     return;
   gdi::vcl::TFont& font = TheCanvas().Font();
   if (DryRun)
-    Pages().StoreFontChange(name, size, style, font.Color());
+    RecordedPages().StoreFontChange(name, size, style, font.Color());
   font.SetName(name);
   font.SetSize(size);
   font.SetStyle(style);
@@ -349,7 +334,8 @@ void TMWPrintObject::SetFontInfo(const gdi::vcl::TFont& source) {
     return;
   gdi::vcl::TFont& font = TheCanvas().Font();
   if (DryRun)
-    Pages().StoreFontChange(source.Name(), ToWord(source.Size()), source.Style(), source.Color());
+    RecordedPages().StoreFontChange(source.Name(), ToWord(source.Size()), source.Style(),
+                                    source.Color());
   font.SetName(source.Name());
   font.SetSize(source.Size());
   font.SetStyle(source.Style());
@@ -362,7 +348,7 @@ void TMWPrintObject::SetFontInfo(const gdi::vcl::TFont& source) {
 void TMWPrintObject::SetFontColor(gdi::vcl::TColor color) {
   gdi::vcl::TFont& font = TheCanvas().Font();
   if (DryRun)
-    Pages().StoreFColor(color);
+    RecordedPages().StoreFColor(color);
   if (IsColor || !IsPrinting)
     font.SetColor(color);
 }
@@ -391,6 +377,17 @@ void TMWPrintObject::RestoreCurrentFont() {
     SetFontInfo(*slot);
   slot.reset();
   --CurrentFontRecord;
+}
+
+void TMWPrintObject::SetBrushColor(gdi::vcl::TColor color) {
+  gdi::vcl::TCanvas& canvas = TheCanvas();
+  if (DryRun)
+    RecordedPages().StoreBColor(color);
+  canvas.Brush().SetColor(color);
+}
+
+gdi::vcl::TColor TMWPrintObject::GetBrushColor() {
+  return TheCanvas().Brush().Color();
 }
 
 QString TMWPrintObject::GetFontName() {

@@ -22,4 +22,9 @@ struct TPrintRun {
 
 TPrintRun& PrintRun();
 
+// The document the open run records into.
+inline TMWPages& RecordedPages() {
+  return *PrintRun().ReportPages;
+}
+
 }  // namespace quenda::print_object

@@ -126,9 +126,8 @@ void TMWPages::StoreOrient(TPrinterOrientation orient) {
 void TMWPages::StorePageNumber(Single y, const QString& text, Word alignment, bool totalPage,
                                const QString& fontName, Word fontSize, TFontStyles fontStyle,
                                TColor fontColor) {
-  Add(std::make_unique<TMWPageNumber>(y, text, alignment,
-                                      MakeFont(fontName, fontSize, fontStyle, fontColor),
-                                      totalPage));
+  Add(std::make_unique<TMWPageNumber>(
+      y, text, alignment, MakeFont(fontName, fontSize, fontStyle, fontColor), totalPage));
 }
 
 void TMWPages::StoreTab(Single inches) {
@@ -195,14 +194,14 @@ void TMWPages::StoreFloodFill(Single x1, Single y1, TColor color, TFillStyle fil
   Add(std::make_unique<TMWFloodFill>(x1, y1, color, fillStyle));
 }
 
-void TMWPages::StoreArc(Single x1, Single y1, Single x2, Single y2, Single x3, Single y3,
-                        Single x4, Single y4) {
+void TMWPages::StoreArc(Single x1, Single y1, Single x2, Single y2, Single x3, Single y3, Single x4,
+                        Single y4) {
   Add(std::make_unique<TMWPieArc>(commArc, TMWPoint{x1, y1}, TMWPoint{x2, y2}, TMWPoint{x3, y3},
                                   TMWPoint{x4, y4}));
 }
 
-void TMWPages::StorePie(Single x1, Single y1, Single x2, Single y2, Single x3, Single y3,
-                        Single x4, Single y4) {
+void TMWPages::StorePie(Single x1, Single y1, Single x2, Single y2, Single x3, Single y3, Single x4,
+                        Single y4) {
   Add(std::make_unique<TMWPieArc>(commPie, TMWPoint{x1, y1}, TMWPoint{x2, y2}, TMWPoint{x3, y3},
                                   TMWPoint{x4, y4}));
 }
