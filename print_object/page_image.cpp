@@ -38,7 +38,6 @@ std::int32_t TPageImage::GetHeight() const {
 void TPageImage::ShowModal(TMWPrintObject& /*printObject*/) {}
 
 void TPageImage::Abort() {
-  CurrentPage = 0;
   PrintRun().TotalPages = 0;
   ClearPageImage();
 }

@@ -14,15 +14,12 @@ class TPageImage : public TPreviewSurface {
   void SetOrient(TPrinterOrientation orient) override { CanvasOrient = orient; }
   std::int32_t GetWidth() const override;
   std::int32_t GetHeight() const override;
-  std::int32_t GetPageNumber() const override { return CurrentPage; }
   void ShowModal(TMWPrintObject& printObject) override;
   void Abort() override;
 
  protected:
   // Paints the whole page image white, the canvas's brush left as it was.
   void ClearPageImage();
-
-  std::int32_t CurrentPage = 1;
 
  private:
   gdi::vcl::TBitmap DisplayPage;

@@ -1,5 +1,7 @@
 #include "print_object/tests/print_rig.h"
 
+#include <stdexcept>
+
 #include "platform/gdi/font_substitutions.h"
 #include "platform/printing/printer.h"
 #include "print_object/print_run.h"
@@ -30,11 +32,11 @@ printing::TVirtualPrinter& InstallPrinter(const printing::TVirtualPrinterSetup& 
 void TReplayingPreview::ShowModal(TMWPrintObject& printObject) {
   const TMWPages& pages = *PrintRun().ReportPages;
   printObject.SetScale(1.0f);
-  for (CurrentPage = 1; CurrentPage <= pages.Count(); ++CurrentPage) {
+  for (std::int32_t page = 1; page <= pages.Count(); ++page) {
     gdi::vcl::TBitmap& image = GetCurrentPage();
     ClearPageImage();
     printObject.SetPrnPrinter(image);
-    printObject.PrintPage(*pages.Get(CurrentPage), CurrentPage);
+    printObject.PrintPage(*pages.Get(page), page);
     FPages.push_back(image.Image().copy());
   }
   if (FPrint)
