@@ -26,6 +26,7 @@ TEST(PrintObjectRun, APageHoldsTheLinesOfItsDetailAreaAndEveryPageIsPrinted) {
     EXPECT_FALSE(sender.AutomaticPaging());  // events run without paging
   };
   prn.SetAutomaticPaging(true);
+  prn.SetPaperSize(PAPER_STATEMENT);  // small sheets keep the printed images small
   prn.Start();
   prn.SetFontInformation("Arial", 10, {});
   prn.SetDetailTopBottom(1.0f, 7.5f);
@@ -47,6 +48,7 @@ TEST(PrintObjectRun, APageHoldsTheLinesOfItsDetailAreaAndEveryPageIsPrinted) {
   ASSERT_EQ(previewed.size(), 3u);
   ASSERT_EQ(printer.Jobs().size(), 1u);
   ASSERT_EQ(printer.Jobs()[0].Pages.size(), 3u);
+  EXPECT_EQ(printer.Jobs()[0].Pages[0].size(), QSize(3300, 5100));
   EXPECT_TRUE(printer.Jobs()[0].Ended);
   // The run is over: its document and preview are gone.
   EXPECT_FALSE(prn.PrintingStatus());
