@@ -43,7 +43,9 @@ class TSystemPrinter::TJob : public TPrintJob {
 };
 
 TSystemPrinter::TSystemPrinter(const QPrinterInfo& info)
-    : FInfo(info), FPrinter(std::make_unique<QPrinter>(info, QPrinter::HighResolution)) {}
+    : FInfo(info), FPrinter(std::make_unique<QPrinter>(info, QPrinter::HighResolution)) {
+  FPrinter->setColorMode(info.defaultColorMode());
+}
 
 QString TSystemPrinter::Name() const {
   return FInfo.printerName();
@@ -51,7 +53,11 @@ QString TSystemPrinter::Name() const {
 
 TDeviceMode TSystemPrinter::DeviceMode() const {
   TDeviceMode mode;
-  mode.Fields = TDeviceMode::dmOrientation;
+  mode.Fields = TDeviceMode::dmOrientation | TDeviceMode::dmColor;
+  mode.Color = FPrinter->colorMode() == QPrinter::Color &&
+                       FInfo.supportedColorModes().contains(QPrinter::Color)
+                   ? TDeviceMode::kColor
+                   : TDeviceMode::kMonochrome;
   mode.Orientation = FPrinter->pageLayout().orientation() == QPageLayout::Landscape
                          ? TDeviceMode::kLandscape
                          : TDeviceMode::kPortrait;
@@ -64,6 +70,10 @@ void TSystemPrinter::SetDeviceMode(const TDeviceMode& mode) {
     FPrinter->setPageOrientation(mode.Orientation == TDeviceMode::kLandscape
                                      ? QPageLayout::Landscape
                                      : QPageLayout::Portrait);
+  }
+  if (mode.Has(TDeviceMode::dmColor)) {
+    FPrinter->setColorMode(mode.Color == TDeviceMode::kColor ? QPrinter::Color
+                                                             : QPrinter::GrayScale);
   }
   const QPageSize current = FPrinter->pageLayout().pageSize();
   const QPageSize wanted = PageSizeOf(mode, Forms(), current);

@@ -67,7 +67,7 @@ TVirtualPrinter::TVirtualPrinter(TVirtualPrinterSetup setup)
   if (!FMode.Has(TDeviceMode::dmPaperSize) && !FMode.Has(TDeviceMode::dmFormName)) {
     DescribePageSize(QPageSize(QPageSize::A4), FMode);
   }
-  FMode.Fields |= TDeviceMode::dmOrientation;
+  FMode.Fields |= TDeviceMode::dmOrientation | TDeviceMode::dmColor;
 }
 
 QString TVirtualPrinter::Name() const {
@@ -81,6 +81,9 @@ TDeviceMode TVirtualPrinter::DeviceMode() const {
 void TVirtualPrinter::SetDeviceMode(const TDeviceMode& mode) {
   if (mode.Has(TDeviceMode::dmOrientation)) {
     FMode.Orientation = mode.Orientation;
+  }
+  if (mode.Has(TDeviceMode::dmColor)) {
+    FMode.Color = mode.Color;
   }
   const std::uint32_t paperFields = TDeviceMode::dmPaperSize | TDeviceMode::dmPaperWidth |
                                     TDeviceMode::dmPaperLength | TDeviceMode::dmFormName;

@@ -16,7 +16,7 @@ struct TVirtualPrinterSetup {
   int PixelsPerInchY = 100;
   QMargins UnprintableMargins;  // device pixels at each edge of the sheet
   std::vector<TPrinterForm> Forms;
-  TDeviceMode InitialMode;  // A4 portrait when no paper is flagged
+  TDeviceMode InitialMode;  // A4 portrait when no paper is flagged; colour unless flagged
 };
 
 // A printer that exists only in the program: for tests, and for a user without printers who

@@ -59,6 +59,32 @@ TEST(VirtualPrinter, PaperCodesOrientationAndCustomSizesGiveTheSheet) {
   EXPECT_EQ(custom.PaperLength, 1500);
 }
 
+TEST(VirtualPrinter, ReportsWhetherItPrintsColourAndKeepsPaperWhenOnlyColourChanges) {
+  TVirtualPrinterSetup monochrome = HundredDpiWithMargins();
+  monochrome.InitialMode.Fields = TDeviceMode::dmColor;
+  monochrome.InitialMode.Color = TDeviceMode::kMonochrome;
+  struct Case {
+    TVirtualPrinterSetup setup;
+    std::int16_t color;
+  };
+  for (const Case& c : {Case{HundredDpiWithMargins(), TDeviceMode::kColor},
+                        Case{monochrome, TDeviceMode::kMonochrome}}) {
+    TVirtualPrinter printer(c.setup);
+    EXPECT_TRUE(printer.DeviceMode().Has(TDeviceMode::dmColor));
+    EXPECT_EQ(printer.DeviceMode().Color, c.color);
+    EXPECT_EQ(printer.DeviceMode().PaperSize, 9);  // A4 by default
+  }
+  TVirtualPrinter printer(HundredDpiWithMargins());
+  printer.SetDeviceMode(Paper(1, TDeviceMode::kLandscape));
+  TDeviceMode colourOnly;
+  colourOnly.Fields = TDeviceMode::dmColor;
+  colourOnly.Color = TDeviceMode::kMonochrome;
+  printer.SetDeviceMode(colourOnly);
+  EXPECT_EQ(printer.DeviceMode().Color, TDeviceMode::kMonochrome);
+  EXPECT_EQ(printer.DeviceMode().PaperSize, 1);
+  EXPECT_EQ(printer.DeviceMode().Orientation, TDeviceMode::kLandscape);
+}
+
 TEST(VirtualPrinter, FormsAreFoundAddedAndRemovedByName) {
   TVirtualPrinter printer(HundredDpiWithMargins());
   TPrinterForm form;

@@ -1,0 +1,257 @@
+#pragma once
+
+// TMWPrintObject: the line-based report engine. A caller lays a report out line by line in
+// inches, millimetres or pixels; while a run records, every step becomes a page command
+// (recorded_pages.h), and the recorded pages are later replayed onto the preview image or the
+// printer's sheets. Positions are kept in single precision, in inches from the top-left corner
+// of the paper, and converted to the pixels of whatever canvas the run draws on.
+//
+// Three modes: recording (DryRun, onto the preview surface's page image), replay (the recorded
+// commands executed again onto the page image or the printer) and direct image drawing (a
+// caller's canvas given in PrinterCanvas receives every operation at once).
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/gdi/vcl_bitmap.h"
+#include "platform/gdi/vcl_canvas.h"
+#include "print_object/paper_size_table.h"
+#include "print_object/preview_surface.h"
+#include "print_object/print_types.h"
+#include "print_object/recorded_pages.h"
+
+namespace quenda::print_object {
+
+class TPrinterPageCanvas;
+
+// A report column: left edge and width, inches.
+struct TColumnRecord {
+  Single Position = 0;
+  Single Length = 0;
+};
+
+class TMWPrintObject {
+ public:
+  using TNotifyEvent = std::function<void(TMWPrintObject& sender)>;
+  using TPreviewFactory = std::function<std::unique_ptr<TPreviewSurface>()>;
+
+  static constexpr int kColumnCount = 20;
+  static constexpr int kStackDepth = 10;
+
+  // Fired on the page being closed, and once more for the last page.
+  TNotifyEvent OnNewPage;
+  // Fired on the new page after a page break, one line above the detail area.
+  TNotifyEvent AfterNewPage;
+  TNotifyEvent OnFirstPage;
+  TNotifyEvent OnLastPage;
+  TNotifyEvent BeforePrint;
+  TNotifyEvent AfterPrint;
+  // Makes the preview surface of each run; a page image without a window unless set.
+  TPreviewFactory PreviewFactory;
+
+  TMWPrintObject();
+  TMWPrintObject(const TMWPrintObject&) = delete;
+  TMWPrintObject& operator=(const TMWPrintObject&) = delete;
+  ~TMWPrintObject();
+
+  // --- Published settings -----------------------------------------------------------------
+  bool AutomaticPaging() const { return AutoPaging; }
+  void SetAutomaticPaging(bool value) { AutoPaging = value; }
+  MeasureType Measurement() const { return Measure; }
+  void SetMeasurement(MeasureType value) { Measure = value; }
+  TPrinterOrientation Orientation() const { return PageOrientation; }
+  void SetOrientation(TPrinterOrientation orient) { PageOrientation = orient; }
+  PaperSizes PaperSize() const { return PaperDimension; }
+  void SetPaperSize(PaperSizes size) { PaperDimension = size; }
+  bool Transparent() const { return PrintTransparent; }
+  void SetTransparent(bool value) { PrintTransparent = value; }
+  bool Preview() const { return ActualPreview; }
+  void SetPreview(bool value) { ActualPreview = value; }
+  QString Title() const { return DocumentTitle; }
+  void SetTitle(const QString& value) { DocumentTitle = value; }
+  // A caller's canvas: set before Start, the run draws on it at once and records nothing.
+  gdi::vcl::TCanvas* PrinterCanvas() const { return ImageCanvas; }
+  void SetPrinterCanvas(gdi::vcl::TCanvas* canvas) { ImageCanvas = canvas; }
+  bool PrintingStatus() const { return PrintingOK; }
+
+  // --- Print run ----------------------------------------------------------------------------
+  void Start();
+  void NewPage();
+  // Finishes the last page, shows the recorded pages (Preview) or prints them, then ends the
+  // run and gives the printer its own paper back.
+  void Quit();
+  void Abort();
+  // Prints pages FromPage..ToPage of the recorded document on the selected printer.
+  void PrintFromPreview();
+  // Replays the commands of `page` onto the current canvas as page number `pageNumber`.
+  void PrintPage(const TMWPageList& page, std::int32_t pageNumber);
+  // Replays onto `current` (the preview's page image).
+  void SetPrnPrinter(gdi::vcl::TBitmap& current);
+
+  // --- Unit conversions ---------------------------------------------------------------------
+  Single MMToInches(Single mm) const;
+  Single InchesToMM(Single inches) const;
+  std::int32_t InchesToPixelsHorizontal(Single inches) const;
+  std::int32_t InchesToPixelsVertical(Single inches) const;
+  std::int32_t MMToPixelsHorizontal(Single mm) const;
+  std::int32_t MMToPixelsVertical(Single mm) const;
+  Single PixelsToInchesHorizontal(std::int32_t pixels) const;
+  Single PixelsToInchesVertical(std::int32_t pixels) const;
+  Single PixelsToMMHorizontal(std::int32_t pixels) const;
+  Single PixelsToMMVertical(std::int32_t pixels) const;
+  void GetPixelsPerInch(Word& X, Word& Y) const;
+  void GetPixelsPerMM(Word& X, Word& Y) const;
+  void GetPixelsPerPage(Word& X, Word& Y) const;
+  void GetGutter(Word& Top, Word& Bottom, Word& Left, Word& Right) const;
+  // The margin lines in device pixels, each measured from the top-left corner of the paper.
+  void GetMargins(Word& Top, Word& Bottom, Word& Left, Word& Right) const;
+  Single GetScale() const { return ScaleByValue; }
+  void SetScale(Single scaleFactor);
+
+  // --- Page geometry and position -------------------------------------------------------------
+  void CalculateMeasurements();
+  void SetMeasure(MeasureType meas);
+  // Top and Left are distances from the top and left edges, Bottom and Right the positions of
+  // the bottom and right margin lines; all in the caller's unit.
+  void SetMargins(Single Top, Single Bottom, Single Left, Single Right);
+  void SetDetailTopBottom(Single Top, Single Bottom);
+  Word GetLineHeightPixels();
+  Single GetLineHeightInches();
+  Single GetLineHeightMM();
+  std::int32_t LinesToPixels(std::int32_t line);
+  std::int32_t GetLinesPerPage();
+  Word GetLinesInDetailArea();
+  Word GetLinesLeft();
+  std::int32_t GetColumnsPerLine();
+  Single GetYPosition() const;
+  void SetYPosition(Single yPosition);
+  void SaveCurrentY();
+  void RestoreCurrentY();
+  void SetTopOfPage();
+  void NextLine();
+  void NewLines(Word number);
+  void SetAutoPaging(bool value);
+  void ReadPrinterSpecs(bool saveState);
+  void WritePrinterSpecs(bool restoreState);
+  void GetPrinterSpecs();
+  void SetPrinterSpecs();
+
+  // --- Text ---------------------------------------------------------------------------------
+  // X −1 continues after the previous text, any other negative X is the left margin; Y −1 is
+  // the next line and −2 the current one.
+  void WriteLine(Single X, Single Y, const QString& text);
+  void WriteLineCenter(Single Y, const QString& text);
+  void WriteLineRight(Single Y, const QString& text);
+  void WriteLineColumn(Word columnNumber, Single Y, const QString& text);
+  void WriteLineColumnCenter(Word columnNumber, Single Y, const QString& text);
+  void WriteLineColumnRight(Word columnNumber, Single Y, const QString& text);
+  void WriteLineWrap(Single XL, Single XR, Single Y, const QString& text, bool keepY,
+                     bool samePage);
+  void WriteLineColumnWrap(Word columnNumber, Single Y, const QString& text, bool keepY,
+                           bool samePage);
+  // One table row: cell i is text `strings[i]` in column `cols[i]`, aligned by `justif[i]`
+  // (0 left, 1 centre, 2 right).
+  void WriteLineColumnArray(Single Y, std::span<const std::int32_t> cols,
+                            std::span<const std::int32_t> justif, std::span<const QString> strings,
+                            bool keepY, bool samePage);
+  void CreateColumn(Word number, Single xPosition, Single length);
+  Single GetColumnLeft(Word number) const;
+  Single GetColumnRight(Word number) const;
+  void SetTab(Single inches);
+  void SetFontInformation(const QString& name, Word size, gdi::vcl::TFontStyles style);
+  void SetFontInfo(const gdi::vcl::TFont& font);
+  void SetFontColor(gdi::vcl::TColor color);
+  gdi::vcl::TColor GetFontColor();
+  void SaveCurrentFont();
+  void RestoreCurrentFont();
+  // The brush paints the background of texts that are not transparent.
+  void SetBrushColor(gdi::vcl::TColor color);
+  gdi::vcl::TColor GetBrushColor();
+  QString GetFontName();
+  Word GetFontSize();
+  gdi::vcl::TFontStyles GetFontStyle();
+  std::int32_t GetTextWidth(const QString& text);
+  Single GetTextWidthInches(const QString& text);
+  Single GetTextWidthMM(const QString& text);
+
+ private:
+  enum class TAxis { Horizontal, Vertical };
+
+  // The surface the run draws on now: the printer's sheet, the caller's canvas or the page image.
+  gdi::vcl::TCanvas& TheCanvas();
+  bool Normalising() const { return DryRun || ImagePrinting; }
+  Single ToInches(Single value, TAxis axis) const;
+  Single FromInches(Single inches, TAxis axis) const;
+  Single LeftMarginInches() const;
+  bool BelowDetailArea(Single position);
+  std::vector<QString> WrapText(const QString& text, Single XL, Single XR);
+  // Writes at `left` device pixels after the tab is put aside, as centred and right-aligned
+  // texts are; `inchOffset` moves the position in inches (millimetres for mtMM).
+  void WriteLineAtPixel(std::int32_t left, double inchOffset, Single Y, const QString& text);
+  const TColumnRecord& Column(Word number) const;
+  void ClearReportSettings();
+  // Ends a run of direct image drawing; false for a run of another kind.
+  bool EndImageDrawing();
+  // What ending any recorded run leaves: no document, no preview, the printer's own paper.
+  void EndRun();
+  void SetPreviewMode(bool value);
+  void ReplayCommand(const TMWPrintCommand& command);
+
+  // Geometry.
+  std::int32_t PixelsPerInchVertical = 0;
+  std::int32_t PixelsPerInchHorizontal = 0;
+  std::int32_t TotalPageWidthPixels = 0;
+  std::int32_t TotalPageHeightPixels = 0;
+  Single TotalPageHeightInches = 0;
+  Single TotalPageWidthInches = 0;
+  std::int32_t GutterLeft = 0;
+  std::int32_t GutterRight = 0;
+  std::int32_t GutterTop = 0;
+  std::int32_t GutterBottom = 0;
+  Single LastYPosition = 0;
+  Single LastXPosition = 0;
+  bool AutoPaging = false;
+  Single CurrentTab = 0;
+  std::array<Single, kStackDepth> CurrentYPosition{};
+  std::int32_t CurrentYRecord = 0;
+  std::int32_t TopMargin = 0;
+  std::int32_t BottomMargin = 0;
+  std::int32_t LeftMargin = 0;
+  std::int32_t RightMargin = 0;
+  Single DetailTop = 0;
+  Single DetailBottom = 0;
+  Single ScaleByValue = 1.0f;
+  MeasureType Measure = mtInches;
+  TPrinterOrientation PageOrientation = poPortrait;
+  PaperSizes PaperDimension = PAPER_LETTER;
+  // The printer's own paper, put back when the run ends; a user-defined paper keeps its size.
+  std::int32_t OrigPaperSize = 0;
+  std::int32_t OrigPaperOrient = 0;
+  std::int16_t OrigPaperWidth = 0;
+  std::int16_t OrigPaperLength = 0;
+  bool IsColor = false;
+  bool IsPrinting = false;
+
+  // Text.
+  std::array<TColumnRecord, kColumnCount> ColumnInformation{};
+  std::array<std::unique_ptr<gdi::vcl::TFont>, kStackDepth> CurrentFonts;
+  std::int32_t CurrentFontRecord = 0;
+  bool PrintTransparent = false;
+
+  // Run.
+  gdi::vcl::TBitmap* ThePrinter = nullptr;
+  std::unique_ptr<TPrinterPageCanvas> PrinterPage;
+  gdi::vcl::TCanvas* ImageCanvas = nullptr;
+  bool DryRun = false;
+  bool PreviewMode = true;
+  bool ActualPreview = false;
+  bool PrintingOK = false;
+  bool ImagePrinting = false;
+  QString DocumentTitle;
+};
+
+}  // namespace quenda::print_object

@@ -1,0 +1,317 @@
+// TMWPrintObject: the print run (start, page breaks, finish, abort), printing the recorded pages
+// and the replay of a recorded page onto the current canvas.
+
+#include <QCoreApplication>
+#include <stdexcept>
+
+#include "platform/app/error_handler.h"
+#include "platform/printing/printer.h"
+#include "print_object/brush_keeper.h"
+#include "print_object/page_image.h"
+#include "print_object/print_object.h"
+#include "print_object/print_run.h"
+#include "print_object/printer_page_canvas.h"
+
+namespace quenda::print_object {
+namespace {
+
+void Fire(const TMWPrintObject::TNotifyEvent& event, TMWPrintObject& sender) {
+  if (event)
+    event(sender);
+}
+
+// Runs one stage of finishing a run; a failure is reported with `message` and the run goes on.
+template <class Stage>
+void Guarded(const char* message, Stage&& stage) {
+  try {
+    stage();
+  } catch (...) {
+    app::ShowMessage(app::TMessageKind::mkError, QString::fromUtf8(message));
+  }
+}
+
+template <class Command>
+const Command& As(const TMWPrintCommand& command) {
+  return static_cast<const Command&>(command);
+}
+
+}  // namespace
+
+TMWPrintObject::TMWPrintObject() = default;
+
+TMWPrintObject::~TMWPrintObject() = default;
+
+gdi::vcl::TCanvas& TMWPrintObject::TheCanvas() {
+  if (PrinterPage)
+    return PrinterPage->Canvas();
+  if (ImagePrinting && ImageCanvas != nullptr)
+    return *ImageCanvas;
+  if (ThePrinter != nullptr)
+    return ThePrinter->Canvas();
+  throw std::logic_error("The print object has no page to draw on: no print run is open.");
+}
+
+void TMWPrintObject::SetPrnPrinter(gdi::vcl::TBitmap& current) {
+  ThePrinter = &current;
+}
+
+void TMWPrintObject::SetPreviewMode(bool value) {
+  if (PrintingOK && value)
+    ThePrinter = &PrintRun().PreviewWindow->GetCurrentPage();
+  PreviewMode = value;
+}
+
+void TMWPrintObject::Start() {
+  TPrintRun& run = PrintRun();
+  ImagePrinting = ImageCanvas != nullptr;
+  PrintingOK = true;
+  if (!ImagePrinting)
+    run.PreviewWindow = PreviewFactory ? PreviewFactory() : std::make_unique<TPageImage>();
+  ReadPrinterSpecs(true);
+  WritePrinterSpecs(false);
+  run.PaperHeightInches = PaperSizeRow(PaperDimension).Height;
+  run.PaperWidthInches = PaperSizeRow(PaperDimension).Width;
+  if (!ImagePrinting) {
+    run.PreviewWindow->SetOrient(PageOrientation);
+    run.ReportPages = std::make_unique<TMWPages>();
+    run.ReportPages->NewPage();
+    run.ReportPages->SetFromPage(1);
+    run.ReportPages->SetToPage(1);
+  }
+  SetPreviewMode(!ImagePrinting);
+  DryRun = !ImagePrinting;
+  run.TotalPages = 1;
+  ScaleByValue = 1.0f;
+  CalculateMeasurements();
+  // The printable area, in inches whatever unit the caller has chosen.
+  const MeasureType callerMeasure = Measure;
+  Measure = mtInches;
+  SetMargins(PixelsToInchesVertical(GutterTop),
+             TotalPageHeightInches - PixelsToInchesVertical(GutterBottom),
+             PixelsToInchesHorizontal(GutterLeft),
+             TotalPageWidthInches - PixelsToInchesHorizontal(GutterRight));
+  Measure = callerMeasure;
+  CurrentTab = 0;
+  LastYPosition = 0;
+  LastXPosition = 0;
+  SetAutoPaging(AutoPaging);
+}
+
+void TMWPrintObject::NewPage() {
+  if (ImagePrinting || !PrintingOK)
+    return;
+  SaveCurrentFont();
+  const bool paging = AutoPaging;
+  SetAutoPaging(false);
+  Fire(OnNewPage, *this);
+  SetAutoPaging(paging);
+  if (DryRun || !PreviewMode) {
+    if (DryRun) {
+      PrintRun().ReportPages->NewPage();
+      ++PrintRun().TotalPages;
+    } else {
+      PrinterPage->NewPage();
+    }
+    LastYPosition = DetailTop - GetLineHeightInches();
+    LastXPosition = LeftMarginInches();
+  }
+  SetAutoPaging(false);
+  Fire(AfterNewPage, *this);
+  SetAutoPaging(paging);
+  SetTopOfPage();
+  RestoreCurrentFont();
+}
+
+void TMWPrintObject::ClearReportSettings() {
+  ColumnInformation.fill({});
+  SetTab(0);
+}
+
+bool TMWPrintObject::EndImageDrawing() {
+  if (!ImagePrinting)
+    return false;
+  ImageCanvas = nullptr;
+  PrintingOK = false;
+  return true;
+}
+
+void TMWPrintObject::EndRun() {
+  TPrintRun& run = PrintRun();
+  run.ReportPages.reset();
+  DryRun = false;
+  PrintingOK = false;
+  ImagePrinting = false;
+  ThePrinter = nullptr;
+  run.PreviewWindow.reset();
+  WritePrinterSpecs(true);
+}
+
+void TMWPrintObject::Quit() {
+  TPrintRun& run = PrintRun();
+  if (EndImageDrawing())
+    return;
+  if (PrintingOK) {
+    Guarded("Error in completing last page.", [&] { Fire(OnNewPage, *this); });
+    Guarded("Error preparing final report.", [&] {
+      DryRun = false;
+      run.ReportPages->SetFromPage(1);
+      run.ReportPages->SetToPage(run.ReportPages->Count());
+    });
+    const bool paging = AutoPaging;
+    const MeasureType measure = Measure;
+    AutoPaging = false;
+    Measure = mtInches;
+    Guarded("Error showing/printing final report.", [&] {
+      if (ActualPreview)
+        run.PreviewWindow->ShowModal(*this);
+      else
+        PrintFromPreview();
+    });
+    Measure = measure;
+    AutoPaging = paging;
+  }
+  Guarded("Error cleaning up report pages.", [&] {
+    ClearReportSettings();
+    run.ReportPages.reset();
+  });
+  EndRun();
+}
+
+void TMWPrintObject::Abort() {
+  if (EndImageDrawing())
+    return;
+  ClearReportSettings();
+  if (PreviewMode && PrintRun().PreviewWindow)
+    PrintRun().PreviewWindow->Abort();
+  else if (printing::TPrinter::Global().Printing())
+    printing::TPrinter::Global().Abort();
+  EndRun();
+}
+
+void TMWPrintObject::PrintFromPreview() {
+  if (ImagePrinting)
+    return;
+  TMWPages& pages = *PrintRun().ReportPages;
+  printing::TPrinter& printer = printing::TPrinter::Global();
+  AutoPaging = false;
+  WritePrinterSpecs(false);
+  PreviewMode = false;
+  IsPrinting = true;
+  // The preview image is the canvas again however printing ends.
+  const auto backToPreview = [this] {
+    PrinterPage.reset();
+    PreviewMode = true;
+    IsPrinting = false;
+    ImagePrinting = false;
+  };
+  try {
+    Fire(BeforePrint, *this);
+    printer.SetTitle(DocumentTitle);
+    printer.BeginDoc();
+    PrinterPage = std::make_unique<TPrinterPageCanvas>(printer);
+    CalculateMeasurements();
+    Fire(OnFirstPage, *this);
+    for (std::int32_t page = pages.FromPage(); page <= pages.ToPage(); ++page) {
+      PrintPage(*pages.Get(page), page);
+      if (page < pages.ToPage()) {
+        PrinterPage->NewPage();
+        SetTopOfPage();
+      }
+      QCoreApplication::processEvents();
+      if (!PrintingOK)
+        break;
+    }
+    Fire(OnLastPage, *this);
+    PrinterPage.reset();
+    printer.EndDoc();
+    Fire(AfterPrint, *this);
+  } catch (...) {
+    PrinterPage.reset();
+    if (printer.Printing())
+      printer.Abort();
+    backToPreview();
+    throw;
+  }
+  backToPreview();
+}
+
+void TMWPrintObject::PrintPage(const TMWPageList& page, std::int32_t /*pageNumber*/) {
+  SetTopOfPage();
+  for (std::int32_t index = 1; index <= page.Count(); ++index)
+    ReplayCommand(*page.Get(index));
+}
+
+void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
+  const auto guarded = [](const char* message, auto&& action) { Guarded(message, action); };
+  switch (command.Command()) {
+    case commNewLine:
+      guarded("Error in Next Line command.", [&] { NextLine(); });
+      break;
+    case commDetailArea:
+      guarded("Error in Setting Detail Top/Bottom settings.", [&] {
+        const auto& detail = As<TMWDetail>(command);
+        SetDetailTopBottom(detail.X(), detail.Y());
+      });
+      break;
+    case commFont:
+      guarded("Error in Changing Font information",
+              [&] { SetFontInfo(As<TMWFont>(command).Font()); });
+      break;
+    case commMargins:
+      guarded("Error in Setting Margins.", [&] {
+        const auto& margins = As<TMWMargins>(command);
+        SetMargins(margins.X1(), margins.Y1(), margins.X2(), margins.Y2());
+      });
+      break;
+    case commOrient:
+      PageOrientation = As<TMWOrient>(command).Orientation();
+      break;
+    case commTab:
+      guarded("Error Setting Tab.", [&] { SetTab(As<TMWTab>(command).Tab()); });
+      break;
+    case commTopOfPage:
+      guarded("Error Setting Top of Page.", [&] { SetTopOfPage(); });
+      break;
+    case commSetY:
+      guarded("Error Setting Vertical Position.",
+              [&] { SetYPosition(As<TMWSetY>(command).yPosition()); });
+      break;
+    case commText:
+      guarded("Error Writing Line of Text.", [&] {
+        const auto& text = As<TMWText>(command);
+        const TBrushKeeper brushKeeper(TheCanvas());
+        TheCanvas().Brush().SetColor(text.BrushColor());
+        WriteLine(text.X(), text.Y(), text.Text());
+      });
+      break;
+    case commColumn:
+      guarded("Error Creating Column Setting.", [&] {
+        const auto& column = As<TMWColumn>(command);
+        CreateColumn(column.Number(), column.XPosition(), column.Length());
+      });
+      break;
+    case commAutoPageTrue:
+    case commAutoPageFalse:
+      SetAutoPaging(command.Command() == commAutoPageTrue);
+      break;
+    case commSaveY:
+      SaveCurrentY();
+      break;
+    case commRestoreY:
+      RestoreCurrentY();
+      break;
+    case commFColor:
+      guarded("Error in Font Color change.", [&] { SetFontColor(As<TMWFColor>(command).Color()); });
+      break;
+    case commBColor:
+      guarded("Error in Brush Color change.",
+              [&] { SetBrushColor(As<TMWBColor>(command).Color()); });
+      break;
+    default:
+      // Reserved kinds, a unit outside a page-number sequence, and the kinds of the drawing
+      // operations this engine does not replay yet.
+      break;
+  }
+}
+
+}  // namespace quenda::print_object
