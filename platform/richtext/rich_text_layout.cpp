@@ -16,6 +16,7 @@ namespace quenda::richtext {
 namespace {
 
 constexpr double kMetresPerInch = 0.0254;
+constexpr double kEdge = 1.0;  // twips
 
 // The outermost table a block lies in, or nullptr.
 QTextTable* OutermostTable(const QTextDocument& document, const QTextBlock& block) {
@@ -118,7 +119,7 @@ TTextBand TRichTextLayout::FormatRange(int first, int last, const QRect& rect) {
     bottom = std::max(bottom, next->Bottom);
   }
   band.Next = next == FPieces.end() ? TextLength() : next->First;
-  band.UsedHeight = static_cast<int>(std::ceil(bottom - top));
+  band.UsedHeight = static_cast<int>(std::min(std::ceil(bottom - top), height));
   band.Top = top;
   // Up to where the next band starts, so that nothing between two lines is lost or drawn
   // twice, but never below the rectangle.
@@ -140,10 +141,32 @@ void TRichTextLayout::DrawBand(QPainter& painter, const TTextBand& band, double 
   painter.translate(0, -band.Top);
   const QRectF clip(0, band.Top, band.Rect.width(), band.Bottom - band.Top);
   painter.setClipRect(clip, Qt::IntersectClip);
+  painter.setPen(Qt::black);
   QAbstractTextDocumentLayout::PaintContext context;
-  context.clip = clip;
   context.palette.setColor(QPalette::Text, Qt::black);
-  FDocument->documentLayout()->draw(&painter, context);
+  // The layout draws every line that touches its clip, and with a paragraph that began on an
+  // earlier band also a line above it: that paragraph's own lines are drawn here, the rest by
+  // the layout, whose clip keeps off the lines of the bands before and after.
+  double layoutTop = band.Top + kEdge;
+  const QTextBlock first = FDocument->findBlock(band.First);
+  if (first.isValid() && OutermostTable(*FDocument, first) == nullptr) {
+    const QRectF box = FDocument->documentLayout()->blockBoundingRect(first);
+    if (box.top() < band.Top - kEdge) {
+      const QTextLayout* lines = first.layout();
+      for (int i = 0; i < lines->lineCount(); ++i) {
+        const QTextLine line = lines->lineAt(i);
+        const double top = box.top() + line.y();
+        if (top >= band.Top - kEdge && top + line.height() <= band.Bottom + kEdge) {
+          line.draw(&painter, box.topLeft());
+        }
+      }
+      layoutTop = std::max(layoutTop, box.bottom() + kEdge);
+    }
+  }
+  context.clip = QRectF(0, layoutTop, band.Rect.width(), band.Bottom - kEdge - layoutTop);
+  if (context.clip.height() > 0) {
+    FDocument->documentLayout()->draw(&painter, context);
+  }
   painter.restore();
 }
 

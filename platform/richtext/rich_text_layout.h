@@ -23,7 +23,8 @@ struct TTextBand {
   // The first character that did not fit; the text length when all text up to the end did,
   // -1 when there was nothing to place.
   int Next = -1;
-  int UsedHeight = 0;  // twips, from Rect's top to the bottom of the last line placed
+  // Twips from Rect's top to the bottom of the last line placed, at most Rect's height.
+  int UsedHeight = 0;
   // The band's part of the laid-out text, in twips from the text's top.
   double Top = 0;
   double Bottom = 0;

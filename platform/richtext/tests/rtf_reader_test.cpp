@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,6 +21,8 @@
 namespace quenda::richtext {
 namespace {
 
+using testing::Hex;
+using testing::PngOf;
 using testing::Read;
 using testing::ReadDocument;
 
@@ -190,20 +191,6 @@ TEST(RtfReaderTest, ParagraphFormattingHoldsUntilPard) {
   EXPECT_TRUE(third.tabPositions().isEmpty());
   const QTextBlockFormat fourth = one.next().next().next().blockFormat();
   EXPECT_EQ(fourth.lineHeightType(), QTextBlockFormat::MinimumHeight);
-}
-
-std::string Hex(const QByteArray& bytes) {
-  return bytes.toHex().toStdString();
-}
-
-QByteArray PngOf(QColor color, QSize size) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return png;
 }
 
 QByteArray GreenMetafile() {

@@ -138,21 +138,16 @@ TEST(RtfToolTest, TextPrintsTheParagraphsInUtf8) {
 }
 
 TEST(RtfToolTest, BadInputExitsWithOneAndTheReason) {
-  const QString dir = qEnvironmentVariable("QUENDA_TEST_TMP", QDir::tempPath());
-  QDir().mkpath(dir);
-  const QString bad = dir + QStringLiteral("/richtext-bad.rtf");
-  QFile file(bad);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("{\\rtf1 abc \\'x1 def}");
-  file.close();
+  const QString bad =
+      testing::WriteTestFile(QStringLiteral("richtext-bad.rtf"), "{\\rtf1 abc \\'x1 def}");
   const TToolRun damaged = RunTool({QStringLiteral("text"), bad});
   EXPECT_EQ(damaged.ExitCode, 1);
   EXPECT_TRUE(damaged.Out.isEmpty());
   EXPECT_TRUE(damaged.Err.contains("offset 11: \\' is not followed by two hexadecimal digits"))
       << damaged.Err.toStdString();
-  const TToolRun missing = RunTool({QStringLiteral("text"), dir + QStringLiteral("/none.rtf")});
+  const TToolRun missing = RunTool({QStringLiteral("text"), bad + QStringLiteral(".none")});
   EXPECT_EQ(missing.ExitCode, 1);
-  EXPECT_TRUE(missing.Err.contains("none.rtf")) << missing.Err.toStdString();
+  EXPECT_TRUE(missing.Err.contains("richtext-bad.rtf.none")) << missing.Err.toStdString();
   EXPECT_EQ(RunTool({QStringLiteral("text")}).ExitCode, 2);
 }
 
