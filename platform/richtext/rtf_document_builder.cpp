@@ -11,6 +11,9 @@ namespace {
 
 // Word processors allow 63 cells in a row; more cells of one row go into its last one.
 constexpr int kMaxColumns = 63;
+// Each row added to a table costs time in proportion to the table's size: a longer run of rows
+// continues in a new table.
+constexpr int kMaxRows = 1000;
 
 }  // namespace
 
@@ -89,12 +92,11 @@ std::unique_ptr<QTextDocument> TRtfDocumentBuilder::Finish(const TRtfParaProps& 
 
 void TRtfDocumentBuilder::PlaceCursor(const TRtfParaProps& para) {
   if (!para.InTable) {
-    if (FTable != nullptr) {
-      FCursor = FTable->lastCursorPosition();
-      FCursor.movePosition(QTextCursor::NextBlock);
-      FTable = nullptr;
-    }
+    LeaveTable();
     return;
+  }
+  if (FTable != nullptr && FRowEnded && FTable->rows() >= kMaxRows) {
+    LeaveTable();
   }
   if (FTable == nullptr) {
     StartTable();
@@ -117,6 +119,14 @@ void TRtfDocumentBuilder::PlaceCursor(const TRtfParaProps& para) {
   }
   FRowEnded = false;
   FCellEnded = false;
+}
+
+void TRtfDocumentBuilder::LeaveTable() {
+  if (FTable != nullptr) {
+    FCursor = FTable->lastCursorPosition();
+    FCursor.movePosition(QTextCursor::NextBlock);
+    FTable = nullptr;
+  }
 }
 
 void TRtfDocumentBuilder::StartTable() {

@@ -43,6 +43,8 @@ class TRtfDocumentBuilder {
   void PlaceCursor(const TRtfParaProps& para);
   void ApplyBlockFormat(const TRtfParaProps& para);
   void StartTable();
+  // Puts the cursor after the table being written, if any.
+  void LeaveTable();
   void MoveToCell(int row, int column);
 
   std::unique_ptr<QTextDocument> FDocument;

@@ -21,12 +21,8 @@ QColor ColorAt(const TRtfTables& tables, int index) {
 }  // namespace
 
 const TRtfFont* TRtfTables::FindFont(int number) const {
-  for (const auto& [fontNumber, font] : Fonts) {
-    if (fontNumber == number) {
-      return &font;
-    }
-  }
-  return nullptr;
+  const auto found = Fonts.find(number);
+  return found == Fonts.end() ? nullptr : &found->second;
 }
 
 int TRtfTables::CodePageOf(const TRtfCharProps& props) const {

@@ -10,6 +10,7 @@
 #include <QTextCharFormat>
 #include <QTextOption>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace quenda::richtext {
@@ -50,8 +51,8 @@ struct TRtfParaProps {
 
 // The fonts and colours the document declares.
 struct TRtfTables {
-  std::vector<std::pair<int, TRtfFont>> Fonts;  // by number, in declaration order
-  std::vector<QColor> Colors;                   // invalid QColor: automatic
+  std::map<int, TRtfFont> Fonts;  // by number
+  std::vector<QColor> Colors;     // invalid QColor: automatic
   int DefaultFont = 0;
   int CodePage = 1252;
 

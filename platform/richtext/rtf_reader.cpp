@@ -19,6 +19,8 @@ namespace quenda::richtext {
 namespace {
 
 constexpr int kMaxLengthTwips = 22 * 1440;
+// Far more fonts than any document uses; more are damage, and each costs a lookup.
+constexpr std::size_t kMaxFonts = 4096;
 
 enum class TDestination { Text, Skip, FontTable, ColorTable, Picture };
 
@@ -155,6 +157,8 @@ class TRtfReader {
   void FontTableWord(const std::string& word, int value);
   void ColorTableWord(const std::string& word, int value);
   void DocumentWord(const std::string& word, int value);
+  // The font table entry being read, if the table had room for it.
+  TRtfFont* CurrentFont();
   void AddFontName(const QString& text);
   void AddColorText(const QString& text);
   void FinishPicture();
@@ -163,6 +167,7 @@ class TRtfReader {
   TRtfTokenizer FTokens;
   TRtfLimits FLimits;
   std::vector<TGroupState> FStack;
+  TRtfParaProps FLastPara;
   TRtfTables FTables;
   TCodePageDecoder FDecoder;
   TRtfDocumentBuilder FBuilder;
@@ -244,8 +249,11 @@ TRtfDocument TRtfReader::Read() {
         break;
     }
   }
-  FlushText();
-  return {FBuilder.Finish(FStack.empty() ? TRtfParaProps{} : State().Para), FWarnings};
+  if (!FStack.empty()) {
+    FlushText();
+    FLastPara = State().Para;
+  }
+  return {FBuilder.Finish(FLastPara), FWarnings};
 }
 
 void TRtfReader::Warn(std::int64_t offset, const QString& what) {
@@ -264,6 +272,9 @@ bool TRtfReader::CloseGroup() {
   const TDestination closing = State().Destination;
   if (closing == TDestination::FontTable && !FFontName.isEmpty()) {
     AddFontName(QStringLiteral(";"));
+  }
+  if (FStack.size() == 1) {
+    FLastPara = State().Para;  // the last paragraph's properties, when no \par ends it
   }
   FStack.pop_back();
   if (FPicture && FStack.size() < FPictureDepth) {
@@ -584,14 +595,21 @@ void TRtfReader::FontTableWord(const std::string& word, int value) {
   if (word == "f") {
     FFontNumber = value;
     FFontName.clear();
-    FTables.Fonts.emplace_back(value, TRtfFont{});
-  } else if (!FTables.Fonts.empty() && FTables.Fonts.back().first == FFontNumber) {
+    if (FTables.Fonts.size() < kMaxFonts) {
+      FTables.Fonts[value] = TRtfFont{};
+    }
+  } else if (TRtfFont* font = CurrentFont()) {
     if (word == "fcharset") {
-      FTables.Fonts.back().second.Charset = value;
+      font->Charset = value;
     } else if (word == "cpg") {
-      FTables.Fonts.back().second.CodePage = value;
+      font->CodePage = value;
     }
   }
+}
+
+TRtfFont* TRtfReader::CurrentFont() {
+  const auto found = FTables.Fonts.find(FFontNumber);
+  return found == FTables.Fonts.end() ? nullptr : &found->second;
 }
 
 void TRtfReader::AddFontName(const QString& text) {
@@ -602,9 +620,8 @@ void TRtfReader::AddFontName(const QString& text) {
       }
       continue;
     }
-    if (!FTables.Fonts.empty() && FTables.Fonts.back().first == FFontNumber &&
-        FTables.Fonts.back().second.Name.isEmpty()) {
-      FTables.Fonts.back().second.Name = FFontName.trimmed();
+    if (TRtfFont* font = CurrentFont(); font != nullptr && font->Name.isEmpty()) {
+      font->Name = FFontName.trimmed();
     }
     FFontName.clear();
   }

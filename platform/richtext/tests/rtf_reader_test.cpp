@@ -127,6 +127,25 @@ TEST(RtfReaderTest, TablesBecomeRowsOfCellsWithTheirWidths) {
   EXPECT_EQ(QTextCursor(document->lastBlock()).currentTable(), nullptr);
 }
 
+TEST(RtfReaderTest, VeryLongTablesContinueInANewTable) {
+  std::string rtf = "{\\rtf1\\trowd\\cellx1000\\cellx2000 ";
+  for (int row = 0; row < 1500; ++row) {
+    rtf += "\\intbl r" + std::to_string(row) + "\\cell x\\cell\\row ";
+  }
+  const auto document = ReadDocument(rtf + "}");
+  std::vector<QTextTable*> tables;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    QTextTable* table = QTextCursor(block).currentTable();
+    if (table != nullptr && (tables.empty() || tables.back() != table)) {
+      tables.push_back(table);
+    }
+  }
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(tables[0]->rows() + tables[1]->rows(), 1500);
+  EXPECT_EQ(tables[1]->cellAt(tables[1]->rows() - 1, 0).firstCursorPosition().block().text(),
+            QStringLiteral("r1499"));
+}
+
 TEST(RtfReaderTest, CharacterFormattingFollowsGroupsAndPlain) {
   const auto document = ReadDocument(
       R"({\rtf1\deff1{\fonttbl{\f0 Times New Roman;}{\f1 Arial;}})"
@@ -165,7 +184,7 @@ TEST(RtfReaderTest, CharacterFormattingFollowsGroupsAndPlain) {
 TEST(RtfReaderTest, ParagraphFormattingHoldsUntilPard) {
   const auto document = ReadDocument(
       R"({\rtf1\qc\li720\ri360\fi-360\sb120\sa240\sl360\slmult1\tqr\tx2880\tx4320 one\par)"
-      R"(\qj two\par\pard\qr\sl-300\slmult0 three\par\pard\sl400 four\par})");
+      R"(\qj two\par\pard\qr\sl-300\slmult0 three\par\pard\sl400 four\par\qc last})");
   const QTextBlock one = document->begin();
   const QTextBlockFormat first = one.blockFormat();
   EXPECT_EQ(first.alignment(), Qt::AlignHCenter);
@@ -191,6 +210,9 @@ TEST(RtfReaderTest, ParagraphFormattingHoldsUntilPard) {
   EXPECT_TRUE(third.tabPositions().isEmpty());
   const QTextBlockFormat fourth = one.next().next().next().blockFormat();
   EXPECT_EQ(fourth.lineHeightType(), QTextBlockFormat::MinimumHeight);
+  // The last paragraph needs no \par to keep its properties.
+  EXPECT_EQ(document->lastBlock().text(), QStringLiteral("last"));
+  EXPECT_EQ(document->lastBlock().blockFormat().alignment(), Qt::AlignHCenter);
 }
 
 QByteArray GreenMetafile() {
