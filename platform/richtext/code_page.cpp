@@ -11,6 +11,7 @@ namespace quenda::richtext {
 namespace {
 
 constexpr int kFallbackCodePage = 1252;
+constexpr std::size_t kMaxCodePages = 64;
 
 iconv_t AsIconv(void* converter) {
   return static_cast<iconv_t>(converter);
@@ -121,6 +122,9 @@ void* TCodePageDecoder::Converter(int codePage) {
   const auto found = FConverters.find(codePage);
   if (found != FConverters.end()) {
     return found->second;
+  }
+  if (FConverters.size() >= kMaxCodePages) {
+    return nullptr;  // a file naming this many code pages is damaged: the fallback will do
   }
   iconv_t converter = iconv_open("UTF-16LE", IconvName(codePage).c_str());
   void* result = converter == reinterpret_cast<iconv_t>(-1) ? nullptr : FromIconv(converter);
