@@ -3,16 +3,15 @@
 // 24-bit bitmap on an A4 sheet at 96 dpi.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
 
+#include "bench/gui_benchmark_main.h"
 #include "platform/emf/byte_span.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/metafile.h"
 #include "platform/emf/metafile_canvas.h"
-#include "platform/emf/tool/offscreen_platform.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_color.h"
@@ -135,12 +134,3 @@ void BM_PlayQPicture(benchmark::State& state) {
 BENCHMARK(BM_PlayQPicture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  quenda::emf::UseOffscreenPlatformUnlessSet();
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -3,13 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "bench/gui_benchmark_main.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/painter_dc.h"
 
@@ -88,11 +88,3 @@ void BM_QPainterPage(benchmark::State& state) {
 BENCHMARK(BM_QPainterPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}

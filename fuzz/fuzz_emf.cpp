@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to the metafile reader and player. Each input is validated, played onto
 // a small image and played into the recorder; what the recorder writes must itself be valid,
 // which checks that playing never carries a bad value from one metafile into another.
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "fuzz/gui_fuzzer.h"
 #include "platform/emf/byte_span.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_recorder.h"
@@ -21,20 +21,6 @@ namespace {
 constexpr int kSide = 64;
 
 }  // namespace
-
-// Fontconfig keeps its caches until the process ends, which LeakSanitizer reports as leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Left to the end of the process: destroying it among the other statics at exit would tear
-  // down Qt while its font caches still need it.
-  static QGuiApplication* app = new QGuiApplication(*argc, *argv);
-  Q_UNUSED(app);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quenda;

@@ -1,0 +1,19 @@
+#pragma once
+
+// The main of benchmarks that draw: a GUI application on the offscreen platform (unless the
+// user chose one), then the benchmarks. Include it in exactly one file of a benchmark.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "platform/emf/tool/offscreen_platform.h"
+
+int main(int argc, char** argv) {
+  quenda::emf::UseOffscreenPlatformUnlessSet();
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
