@@ -1,9 +1,11 @@
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 
 #include "loan_register/tests/register_fixture.h"
+#include "platform/dbwidgets/db_edit.h"
 #include "platform/dbwidgets/db_grid.h"
 #include "platform/dbwidgets/db_navigator.h"
 
@@ -129,6 +131,35 @@ TEST_F(RegisterWindow, NewRecordsTakeTheirMastersKeys) {
   form->tPrestamos.SetFieldValue("Interes", 2.0);
   form->tPrestamos.Post();
   EXPECT_EQ(form->tPrestamos.RecordCount(), 2);
+}
+
+TEST_F(RegisterWindow, ACapitalBeyondTheFieldIsRefusedAndTheLoanLeftUnposted) {
+  auto form = OpenWindow();
+  form->TabControl1->setCurrentIndex(0);
+  const QByteArray before = FileBytes(FilePath(kLoansFile));
+  dbwidgets::TDBEdit* capital = nullptr;
+  for (auto* line : form->findChildren<QLineEdit*>()) {
+    auto* edit = dynamic_cast<dbwidgets::TDBEdit*>(line);
+    if (edit != nullptr && edit->DataField() == "Capital") {
+      capital = edit;
+    }
+  }
+  ASSERT_NE(capital, nullptr);
+  capital->setFocus();
+  capital->selectAll();
+  QTest::keyClicks(capital, "5000000000");
+  QTest::mouseClick(form->DBNavigator3->Button(dbwidgets::TNavigateBtn::nbPost), Qt::LeftButton);
+
+  ASSERT_FALSE(Messages.isEmpty());
+  EXPECT_TRUE(
+      Messages.back().contains("\"Capital\" takes whole numbers from -2147483648 to "
+                               "2147483647, not 5000000000"))
+      << Messages.back().toStdString();
+  EXPECT_EQ(form->tPrestamos.State(), db::TDataSetState::dsEdit);
+  EXPECT_EQ(FileBytes(FilePath(kLoansFile)), before);
+  EXPECT_EQ(Summary(*form), QStringList({"946", "11352", "1352"}));
+  form->tPrestamos.Cancel();
+  EXPECT_EQ(form->tPrestamos.AsInteger("Capital"), 10000);
 }
 
 TEST_F(RegisterWindow, AWrongPasswordIsRefusedAndTheFileKept) {

@@ -65,6 +65,9 @@ TEST(RegisterTool, RefusesBadInputWithAClearMessage) {
   const Case cases[] = {
       {{"add-loan", dir.path(), "1", "15/01/2026", "100", "2"}, 2, "YYYY-MM-DD"},
       {{"add-client", dir.path(), "one", "n", "m", "a"}, 2, "AGENT_KEY"},
+      {{"add-loan", dir.path(), "1", "2026-01-15", "5000000000", "2"},
+       2,
+       "CAPITAL: field \"Capital\" takes whole numbers from -2147483648 to 2147483647"},
       {{"frobnicate", dir.path()}, 2, "unknown command"},
       {{"summary", dir.path() + "/nowhere"}, 1, "init"},
   };

@@ -14,6 +14,7 @@
 #include "platform/app/application.h"
 #include "platform/app/general_format.h"
 #include "platform/app/password_setting.h"
+#include "platform/db/integer_field.h"
 #include "platform/gdi/font_substitutions.h"
 
 namespace {
@@ -35,13 +36,19 @@ class EUsage : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-int ToInteger(const QString& text, const char* what) {
+// An argument that goes into the integer field `field`: refused, naming the argument, when it
+// is no whole number or lies outside what the field holds.
+int ToInteger(const QString& text, const char* what, const char* field) {
   bool ok = false;
-  const int value = text.toInt(&ok);
+  const qlonglong value = text.trimmed().toLongLong(&ok);
   if (!ok) {
     throw EUsage(QString("%1 must be a whole number: \"%2\"").arg(what, text).toStdString());
   }
-  return value;
+  const QString refusal = quenda::db::IntegerFieldRefusal(field, value);
+  if (!refusal.isEmpty()) {
+    throw EUsage(QString("%1: %2").arg(what, refusal).toStdString());
+  }
+  return static_cast<int>(value);
 }
 
 double ToFloat(const QString& text, const char* what) {
@@ -119,16 +126,16 @@ int Run(const QString& command, const QStringList& args) {
   } else if (command == "add-client") {
     ExpectArguments(args, 5);
     Print(QString::number(
-        AddClient(store, {ToInteger(args[1], "AGENT_KEY"), args[2], args[3], args[4]})));
+        AddClient(store, {ToInteger(args[1], "AGENT_KEY", "Key"), args[2], args[3], args[4]})));
   } else if (command == "add-loan") {
     ExpectArguments(args, 5);
     const QDate date = QDate::fromString(args[2], Qt::ISODate);
     if (!date.isValid()) {
       throw EUsage(QString("the date must be YYYY-MM-DD: \"%1\"").arg(args[2]).toStdString());
     }
-    Print(
-        QString::number(AddLoan(store, {ToInteger(args[1], "CLIENT_ID"), date,
-                                        ToInteger(args[3], "CAPITAL"), ToFloat(args[4], "RATE")})));
+    Print(QString::number(
+        AddLoan(store, {ToInteger(args[1], "CLIENT_ID", "Id"), date,
+                        ToInteger(args[3], "CAPITAL", "Capital"), ToFloat(args[4], "RATE")})));
   } else if (command == "summary") {
     ExpectArguments(args, 1);
     const QLocale c = QLocale::c();
