@@ -8,11 +8,11 @@
 #include <QPainter>
 #include <QPicture>
 
+#include "platform/app/command_line_tool.h"
 #include "platform/emf/byte_span.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/metafile.h"
 #include "platform/emf/metafile_canvas.h"
-#include "platform/emf/tool/offscreen_platform.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_color.h"
@@ -137,7 +137,7 @@ BENCHMARK(BM_PlayQPicture)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  quenda::emf::UseOffscreenPlatformUnlessSet();
+  quenda::app::UseOffscreenPlatformUnlessSet();
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

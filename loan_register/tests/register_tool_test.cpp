@@ -14,7 +14,11 @@ struct ToolRun {
 
 ToolRun RunTool(const QStringList& args, const QString& password = "13572468") {
   QProcess tool;
+  // As on a machine without a desktop session: the tool must still print only its own output.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* session : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    env.remove(session);
+  }
   env.insert("QUENDA_DB_PASSWORD", password);
   tool.setProcessEnvironment(env);
   tool.start(QUENDA_REGISTER_TOOL, args);
@@ -27,10 +31,12 @@ TEST(RegisterTool, InitDemoThenSummaryComputesEveryLoan) {
   QTemporaryDir dir;
   const ToolRun init = RunTool({"init", dir.path(), "--demo"});
   ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+  EXPECT_EQ(init.err, "");
   EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("Quenda.bmp")));
 
   const ToolRun summary = RunTool({"summary", dir.path()});
   ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
+  EXPECT_EQ(summary.err, "");
   const QStringList lines = summary.out.trimmed().split('\n');
   ASSERT_EQ(lines.size(), 5);
   EXPECT_EQ(lines[0], "Dulvo Rova\tAna López\t2026-01-15\t10000\t2\t946\t11352\t1352");

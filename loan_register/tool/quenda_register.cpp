@@ -12,6 +12,7 @@
 #include "loan_register/register_records.h"
 #include "loan_register/register_snapshot.h"
 #include "platform/app/application.h"
+#include "platform/app/command_line_tool.h"
 #include "platform/app/general_format.h"
 #include "platform/app/password_setting.h"
 #include "platform/db/integer_field.h"
@@ -161,12 +162,7 @@ int Run(const QString& command, const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The snapshot needs widgets; everything else would run without a display, so default to the
-  // offscreen platform when none is set.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
+  quenda::app::PrepareCommandLineTool();
   quenda::app::TApplication application(argc, argv);
   quenda::gdi::InstallFontSubstitutions();
   QStringList args = application.arguments().mid(1);
