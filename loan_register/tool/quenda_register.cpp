@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "loan_register/demo_data.h"
+#include "loan_register/register_password.h"
 #include "loan_register/register_records.h"
 #include "loan_register/register_snapshot.h"
 #include "platform/app/application.h"
@@ -61,12 +62,9 @@ double ToFloat(const QString& text, const char* what) {
   return value;
 }
 
-QString Password() {
-  if (auto password = quenda::app::PasswordFromEnvironment()) {
-    return *password;
-  }
-  if (auto password = quenda::app::AskPasswordOnTerminal()) {
-    return *password;
+QString Password(const QString& dir) {
+  if (auto password = RegisterPasswordFromTerminal(dir)) {
+    return std::move(*password);
   }
   throw std::runtime_error("no database password: set QUENDA_DB_PASSWORD");
 }
@@ -89,7 +87,7 @@ int Run(const QString& command, const QStringList& args) {
   const QString dir = args.front();
   if (command == "snapshot") {
     ExpectArguments(args, 2);
-    for (const QString& file : SnapshotRegister(dir, Password(), args[1])) {
+    for (const QString& file : SnapshotRegister(dir, Password(dir), args[1])) {
       Print(file);
     }
     return 0;
@@ -107,7 +105,14 @@ int Run(const QString& command, const QStringList& args) {
   }
   TLoanStore store;
   QStringList created;
-  store.Open(dir, Password(), &created);
+  QString password = Password(dir);
+  try {
+    store.Open(dir, password, &created);
+  } catch (...) {
+    quenda::app::WipeString(password);
+    throw;
+  }
+  quenda::app::WipeString(password);
 
   if (init) {
     for (const QString& file : created) {
