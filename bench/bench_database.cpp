@@ -3,8 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
+#include <cstdint>
+#include <memory>
 
 #include "platform/db/database.h"
+#include "platform/db/keyring.h"
 #include "platform/db/table.h"
 
 namespace {
@@ -96,6 +99,42 @@ void BM_ApplyRange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ApplyRange)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The register's start-up: its three files opened with one password. Each file gets a keyring
+// of its own at `cost` (what every file paid before the password key was shared: an Argon2id
+// derivation each), or the three share one (one derivation, a subkey per file).
+void OpenThree(const QTemporaryDir& dir, const TKeyCost& cost, bool shareKeyring) {
+  const auto shared = std::make_shared<TKeyring>(kPassword, cost);
+  TDatabase databases[3];
+  const char* files[3] = {"Quenda.abs", "Ferlo.abs", "ZUR4.abs"};
+  for (int i = 0; i < 3; ++i) {
+    databases[i].SetDatabaseFileName(dir.filePath(files[i]));
+    databases[i].SetKeyring(shareKeyring ? shared : std::make_shared<TKeyring>(kPassword, cost));
+    databases[i].Open();
+    TTable clients(databases[i], ClientesDef());
+    clients.Open();
+    benchmark::DoNotOptimize(clients.RecordCount());
+  }
+}
+
+void ThreeFileStartup(benchmark::State& state, const TKeyCost& cost, bool shareKeyring) {
+  QTemporaryDir dir;
+  OpenThree(dir, cost, shareKeyring);  // creates them
+  for (auto _ : state)
+    OpenThree(dir, cost, shareKeyring);
+}
+
+// Before: a key of its own per file at 2 passes / 64 MiB (libsodium's INTERACTIVE).
+void BM_ThreeFileStartupBefore(benchmark::State& state) {
+  ThreeFileStartup(state, TKeyCost{2, std::uint64_t{64} << 20}, false);
+}
+BENCHMARK(BM_ThreeFileStartupBefore)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Now: one derivation at the files' cost for the three.
+void BM_ThreeFileStartupNow(benchmark::State& state) {
+  ThreeFileStartup(state, kFileKeyCost, true);
+}
+BENCHMARK(BM_ThreeFileStartupNow)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <vector>
 
-#include "platform/emf/tool/offscreen_platform.h"
+#include "platform/app/command_line_tool.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/imaging/tiff_writer.h"
 #include "preview/document/gdi_plus_subset.h"
@@ -132,7 +132,7 @@ BENCHMARK(BM_TiffEncodingAlone)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  emf::UseOffscreenPlatformUnlessSet();
+  app::UseOffscreenPlatformUnlessSet();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -7,10 +7,10 @@
 
 #include <QGuiApplication>
 
-#include "platform/emf/tool/offscreen_platform.h"
+#include "platform/app/command_line_tool.h"
 
 int main(int argc, char** argv) {
-  quenda::emf::UseOffscreenPlatformUnlessSet();
+  quenda::app::UseOffscreenPlatformUnlessSet();
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -9,7 +9,11 @@ if(QUENDA_BUILD_TESTS)
   find_package(GTest REQUIRED)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   include(GoogleTest)
-  add_library(quenda_test_main STATIC ${CMAKE_SOURCE_DIR}/testing/qt_gtest_main.cpp)
+  # The widget tests' main with the helpers they share (a real X session, dialog answers).
+  add_library(quenda_test_main STATIC
+    ${CMAKE_SOURCE_DIR}/testing/qt_gtest_main.cpp
+    ${CMAKE_SOURCE_DIR}/testing/x_session.cpp)
+  quenda_public_headers(quenda_test_main testing)
   target_link_libraries(quenda_test_main PUBLIC GTest::gtest GTest::gmock Qt6::Widgets Qt6::Test)
   add_library(quenda_gui_test_main STATIC ${CMAKE_SOURCE_DIR}/testing/qt_gui_gtest_main.cpp)
   target_link_libraries(quenda_gui_test_main PUBLIC GTest::gtest GTest::gmock Qt6::Gui Qt6::Test)

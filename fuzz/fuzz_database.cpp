@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/db/database.h"
 #include "platform/db/sealed_file.h"
@@ -58,13 +59,15 @@ QString g_fileName;
 bool g_verbose = false;  // QUENDA_FUZZ_VERBOSE=1 prints why each input was refused
 
 // The cheapest settings a file may carry, with a fixed salt: derived once.
+constexpr TKeyCost kFuzzKeyCost{detail::kMinOpsLimit, detail::kMinMemLimit};
+
 const detail::TSealParams& FuzzParams() {
   static const detail::TSealParams params = [] {
     detail::TSealParams p;
     for (std::size_t i = 0; i < p.Salt.size(); ++i)
       p.Salt[i] = static_cast<unsigned char>(i);
-    p.OpsLimit = detail::kMinOpsLimit;
-    p.MemLimit = detail::kMinMemLimit;
+    p.Cost = kFuzzKeyCost;
+    p.SubkeyId = 1;
     return p;
   }();
   return params;
@@ -75,7 +78,8 @@ const detail::TSecureBytes& FuzzKey() {
     detail::InitSodium();
     detail::TSecureBytes password(std::strlen(kPassword));
     std::memcpy(password.Data(), kPassword, password.Size());
-    return detail::DeriveKey(password, FuzzParams(), QStringLiteral("fuzz"));
+    return detail::FileKey(detail::DeriveKey(password, FuzzParams(), QStringLiteral("fuzz")),
+                           FuzzParams());
   }();
   return key;
 }
@@ -145,7 +149,7 @@ void Exercise(TTable& table, const QString& indexField) {
 void OpenAndUse(const QByteArray& fileBytes) {
   TDatabase db;
   db.SetDatabaseFileName(g_fileName);
-  db.SetPassword(QString::fromLatin1(kPassword));
+  db.SetKeyring(std::make_shared<TKeyring>(QString::fromLatin1(kPassword), kFuzzKeyCost));
   try {
     db.Open();
   } catch (const EDatabaseError& e) {

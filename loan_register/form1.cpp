@@ -12,6 +12,7 @@
 #include "loan_register/installment_summary.h"
 #include "platform/app/error_handler.h"
 #include "platform/app/general_format.h"
+#include "platform/app/password_setting.h"
 #include "platform/dbwidgets/data_source.h"
 #include "platform/dbwidgets/db_date_edit.h"
 #include "platform/dbwidgets/db_edit.h"
@@ -264,11 +265,12 @@ void TForm1::FormCreate(const QString& folder, QString password) {
   try {
     Store.Open(folder, password, &created);
   } catch (...) {
+    app::WipeString(password);
     tellOfNewFiles();
     throw;
   }
+  app::WipeString(password);
   tellOfNewFiles();
-  password.fill(QChar(0));
 
   Panel1->setVisible(true);
   PanelPrincipal->setText(kHeaderAbout);

@@ -2,6 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace quenda::loan_register {
 
@@ -47,19 +52,44 @@ void TLoanStore::Open(const QString& folder, const QString& password, QStringLis
   struct Step {
     db::TDatabase& database;
     db::TTable& table;
-    const char* file;
+    QString file;
   };
+  std::vector<Step> existing;
+  std::vector<Step> missing;
   for (const Step& step :
-       {Step{dbQuenda, tAgente, kAgentsFile}, Step{Ferlo, tClientes, kClientsFile},
-        Step{ZUR4, tPrestamos, kLoansFile}}) {
-    step.database.SetDatabaseFileName(base + QString::fromLatin1(step.file));
-    step.database.SetPassword(password);
+       {Step{dbQuenda, tAgente, base + kAgentsFile}, Step{Ferlo, tClientes, base + kClientsFile},
+        Step{ZUR4, tPrestamos, base + kLoansFile}}) {
+    (QFileInfo::exists(step.file) ? existing : missing).push_back(step);
+  }
+  const auto keyring = std::make_shared<db::TKeyring>(password);
+  for (const Step& step : existing) {
+    keyring->PreferSettingsOf(step.file);
+  }
+  // The files there are opened first: a missing one is created only once the password has
+  // opened one of them (or when none exists, on a first run), so a mistyped password never
+  // seals a new file.
+  const auto open = [&](const Step& step, bool create) {
+    step.database.SetDatabaseFileName(step.file);
+    step.database.SetKeyring(keyring);
+    step.database.SetCreateIfMissing(create);
     step.database.Open();
     if (created != nullptr && step.database.Created()) {
       created->push_back(step.database.DatabaseFileName());
     }
     step.table.Open();
+  };
+  for (const Step& step : existing) {
+    open(step, false);
   }
+  for (const Step& step : missing) {
+    open(step, true);
+  }
+}
+
+bool RegisterFilesExist(const QString& folder) {
+  const QDir dir(folder);
+  return std::any_of(std::begin(kRegisterFiles), std::end(kRegisterFiles),
+                     [&](const char* file) { return QFileInfo::exists(dir.filePath(file)); });
 }
 
 QString ProgramFolder() {

@@ -12,6 +12,7 @@ namespace quenda::loan_register {
 inline constexpr char kAgentsFile[] = "Quenda.abs";
 inline constexpr char kClientsFile[] = "Ferlo.abs";
 inline constexpr char kLoansFile[] = "ZUR4.abs";
+inline constexpr const char* kRegisterFiles[] = {kAgentsFile, kClientsFile, kLoansFile};
 
 db::TTableDef AgentsTableDef();
 db::TTableDef ClientsTableDef();
@@ -29,10 +30,16 @@ struct TLoanStore {
   db::TTable tClientes;
   db::TTable tPrestamos;
 
-  // Opens each database, then its table, in the order agents, clients, loans; stops at the first
-  // failure (the exception names the file). `created` receives the files that were made new.
+  // Opens each database, then its table, in the order agents, clients, loans, the files that
+  // exist before those that do not; stops at the first failure (the exception names the file).
+  // A missing file is created only after the password opened an existing one, or when none
+  // exists. The password is stretched once for the three files and wiped before this returns
+  // (the caller wipes its own string). `created` receives the files that were made new.
   void Open(const QString& folder, const QString& password, QStringList* created = nullptr);
 };
+
+// Whether any of the register's files is in `folder`; none means a first run.
+bool RegisterFilesExist(const QString& folder);
 
 // The program's folder with its trailing separator, where the register's files lie.
 QString ProgramFolder();

@@ -1,7 +1,7 @@
 // Quenda: the loan register and its reports.
 #include "loan_register/form1.h"
+#include "loan_register/register_password.h"
 #include "platform/app/application.h"
-#include "platform/app/password_setting.h"
 #include "platform/gdi/font_substitutions.h"
 
 int main(int argc, char** argv) {
@@ -9,12 +9,10 @@ int main(int argc, char** argv) {
   application.SetTitle("Quenda.");
   quenda::gdi::InstallFontSubstitutions();
 
-  std::optional<QString> password = quenda::app::PasswordFromEnvironment();
-  if (!password) {
-    password = quenda::app::AskPassword(nullptr);
-  }
-  quenda::loan_register::TForm1 form1(quenda::loan_register::ProgramFolder(),
-                                      password.value_or(QString()));
+  const QString folder = quenda::loan_register::ProgramFolder();
+  std::optional<QString> password =
+      quenda::loan_register::RegisterPasswordFromDialog(folder, nullptr);
+  quenda::loan_register::TForm1 form1(folder, password ? std::move(*password) : QString());
   form1.showMaximized();
   return application.exec();
 }

@@ -11,15 +11,14 @@
 
 namespace quenda::loan_register {
 
-QStringList SnapshotRegister(const QString& folder, const QString& password,
-                             const QString& outFolder) {
+QStringList SnapshotRegister(const QString& folder, QString password, const QString& outFolder) {
   const app::TMessageSink previous =
       app::SetMessageSink([](app::TMessageKind, const QString& text) {
         std::fprintf(stderr, "%s\n", qPrintable(text));
       });
   QStringList written;
   {
-    TForm1 form(folder, password);
+    TForm1 form(folder, std::move(password));
     form.setWindowState(Qt::WindowNoState);
     form.resize(1280, 800);
     form.show();

@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libsodium-dev libtiff-dev libqpdf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   cups printer-driver-cups-pdf
-  xvfb xauth
+  xvfb xauth x11-utils openbox
   fonts-liberation fonts-dejavu-core fonts-wine
   poppler-utils libtiff-tools
   "$@"

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -19,11 +20,13 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "browser/start_address.h"
 #include "browser/tests/local_http_server.h"
+#include "testing/x_session.h"
 
 namespace quenda::browser {
 namespace {
@@ -299,6 +302,42 @@ TEST_F(BrowserWindow, AnUnreachableStartPageShowsTheWebViewsErrorPage) {
   unreachable_view->page()->toPlainText([&](const QString& text) { shown = text; });
   ASSERT_TRUE(WaitUntil([&] { return !shown.isEmpty(); }));
   EXPECT_TRUE(shown.contains("127.0.0.1")) << shown.toStdString();
+}
+
+// The program as a user starts it on a desktop: the window manager's title bar must read the
+// caption exactly, nothing appended.
+TEST(BrowserProgram, TheTitleBarReadsExactlyTheCaptionOnARealXServer) {
+  quenda::testing::TXSession desktop;
+  if (!desktop.Available()) {
+    GTEST_SKIP() << "no X server for this test: " << desktop.Reason().toStdString();
+  }
+  LocalHttpServer server;
+  server.SetPage("/simulador/", "<html><body><h1>Simulador</h1></body></html>");
+  QProcessEnvironment env = desktop.Environment();
+  env.insert(kStartAddressVariable, server.Url("/simulador/").toString());
+  if (geteuid() == 0) {
+    env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  }
+  QProcess program;
+  program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(QUENDA_VERIFY_PROGRAM);
+  ASSERT_TRUE(program.waitForStarted());
+
+  std::vector<quenda::testing::TWindowTitle> titles;
+  const bool loaded = WaitUntil([&] {
+    titles = desktop.WindowTitles();
+    return std::any_of(titles.begin(), titles.end(), [](const quenda::testing::TWindowTitle& t) {
+      return t.NetWmName.startsWith("Quenda. Verificado...");
+    });
+  });
+  program.terminate();
+  program.waitForFinished();
+  ASSERT_TRUE(loaded) << "the page did not load: no window titled \"Quenda. Verificado...\"";
+  for (const quenda::testing::TWindowTitle& title : titles) {
+    EXPECT_EQ(title.NetWmName.toStdString(), "Quenda. Verificado...");
+    EXPECT_EQ(title.WmName.toStdString(), "Quenda. Verificado...");
+  }
 }
 
 }  // namespace

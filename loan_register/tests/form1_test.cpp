@@ -1,11 +1,18 @@
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 
+#include "loan_register/demo_data.h"
+#include "loan_register/register_password.h"
 #include "loan_register/tests/register_fixture.h"
+#include "platform/app/password_setting.h"
+#include "platform/dbwidgets/db_edit.h"
 #include "platform/dbwidgets/db_grid.h"
 #include "platform/dbwidgets/db_navigator.h"
+#include "testing/dialog_answers.h"
 
 namespace quenda::loan_register::testing {
 namespace {
@@ -131,6 +138,35 @@ TEST_F(RegisterWindow, NewRecordsTakeTheirMastersKeys) {
   EXPECT_EQ(form->tPrestamos.RecordCount(), 2);
 }
 
+TEST_F(RegisterWindow, ACapitalBeyondTheFieldIsRefusedAndTheLoanLeftUnposted) {
+  auto form = OpenWindow();
+  form->TabControl1->setCurrentIndex(0);
+  const QByteArray before = FileBytes(FilePath(kLoansFile));
+  dbwidgets::TDBEdit* capital = nullptr;
+  for (auto* line : form->findChildren<QLineEdit*>()) {
+    auto* edit = dynamic_cast<dbwidgets::TDBEdit*>(line);
+    if (edit != nullptr && edit->DataField() == "Capital") {
+      capital = edit;
+    }
+  }
+  ASSERT_NE(capital, nullptr);
+  capital->setFocus();
+  capital->selectAll();
+  QTest::keyClicks(capital, "5000000000");
+  QTest::mouseClick(form->DBNavigator3->Button(dbwidgets::TNavigateBtn::nbPost), Qt::LeftButton);
+
+  ASSERT_FALSE(Messages.isEmpty());
+  EXPECT_TRUE(
+      Messages.back().contains("\"Capital\" takes whole numbers from -2147483648 to "
+                               "2147483647, not 5000000000"))
+      << Messages.back().toStdString();
+  EXPECT_EQ(form->tPrestamos.State(), db::TDataSetState::dsEdit);
+  EXPECT_EQ(FileBytes(FilePath(kLoansFile)), before);
+  EXPECT_EQ(Summary(*form), QStringList({"946", "11352", "1352"}));
+  form->tPrestamos.Cancel();
+  EXPECT_EQ(form->tPrestamos.AsInteger("Capital"), 10000);
+}
+
 TEST_F(RegisterWindow, AWrongPasswordIsRefusedAndTheFileKept) {
   const QByteArray before = FileBytes(FilePath(kAgentsFile));
   auto form = OpenWindow("00000000");
@@ -148,6 +184,78 @@ TEST_F(RegisterWindow, AMissingFileIsCreatedAndTheUserTold) {
   EXPECT_TRUE(Messages.front().contains(FilePath(kLoansFile)));
   EXPECT_TRUE(QFile::exists(FilePath(kLoansFile)));
   EXPECT_EQ(form->tPrestamos.RecordCount(), 0);
+}
+
+TEST_F(RegisterWindow, AMistypedPasswordCreatesNoMissingFile) {
+  ASSERT_TRUE(QFile::remove(FilePath(kLoansFile)));
+  const QByteArray agents = FileBytes(FilePath(kAgentsFile));
+  {
+    auto form = OpenWindow("48151632");
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.front().contains(FilePath(kAgentsFile))) << Messages.front().toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(FilePath(kLoansFile)));
+  EXPECT_EQ(FileBytes(FilePath(kAgentsFile)), agents);
+}
+
+TEST_F(RegisterWindow, AFirstRunAsksThePasswordTwiceUntilTheEntriesMatch) {
+  QTemporaryDir empty;
+  qunsetenv(app::kPasswordVariable);
+  std::optional<QString> password;
+  {
+    quenda::testing::TDialogAnswers answers({"11223344", "11223345", "11223344", "11223344"});
+    password = RegisterPasswordFromDialog(empty.path(), nullptr);
+    EXPECT_EQ(answers.labels, QStringList({"Contraseña nueva:", "Repita la contraseña:",
+                                           "Contraseña nueva:", "Repita la contraseña:"}));
+  }
+  ASSERT_TRUE(password.has_value());
+  EXPECT_EQ(Messages, QStringList{"Las contraseñas no coinciden. Escríbala de nuevo."});
+  Messages.clear();
+  WriteDemoPicture(empty.path());
+  {
+    TForm1 form(empty.path(), std::move(*password));
+    ASSERT_EQ(Messages.size(), 2);  // the three new files, then the summary of no loan
+    for (const char* file : kRegisterFiles) {
+      EXPECT_TRUE(Messages.front().contains(QDir(empty.path()).filePath(file))) << file;
+    }
+  }
+  Messages.clear();
+  // From now on the files are there: the password is asked once, and the one typed opens them.
+  quenda::testing::TDialogAnswers answers({"11223344"});
+  password = RegisterPasswordFromDialog(empty.path(), nullptr);
+  EXPECT_EQ(answers.labels, QStringList{"Contraseña:"});
+  ASSERT_TRUE(password.has_value());
+  TForm1 form(empty.path(), std::move(*password));
+  EXPECT_EQ(Messages, QStringList{"Invalid floating point operation"});
+  EXPECT_TRUE(form.tPrestamos.Active());
+}
+
+TEST_F(RegisterWindow, AnOldFormatRegisterOpensAndAPostRewritesOnlyThatFile) {
+  QTemporaryDir old;
+  for (const char* file : kRegisterFiles) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUENDA_TESTING_DATA "/register-v1/") + file,
+                            QDir(old.path()).filePath(file)));
+  }
+  WriteDemoPicture(old.path());
+  const auto version = [&](const char* file) {
+    return static_cast<int>(FileBytes(QDir(old.path()).filePath(file)).at(8));
+  };
+  {
+    TForm1 form(old.path(), "20261215");
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+    EXPECT_EQ(Summary(form), QStringList({"946", "11352", "1352"}));
+    form.TabControl1->setCurrentIndex(0);
+    QTest::mouseClick(form.DBNavigator3->Button(dbwidgets::TNavigateBtn::nbEdit), Qt::LeftButton);
+    form.tPrestamos.SetFieldValue("Capital", 20000);
+    QTest::mouseClick(form.DBNavigator3->Button(dbwidgets::TNavigateBtn::nbPost), Qt::LeftButton);
+    EXPECT_EQ(form.tPrestamos.State(), db::TDataSetState::dsBrowse);
+  }
+  EXPECT_EQ(version(kAgentsFile), 1);
+  EXPECT_EQ(version(kClientsFile), 1);
+  EXPECT_EQ(version(kLoansFile), 2);
+  TForm1 form(old.path(), "20261215");
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+  EXPECT_EQ(form.tPrestamos.AsInteger("Capital"), 20000);
 }
 
 TEST_F(RegisterWindow, TheFilesHoldNoReadableName) {

@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <string>
+#include <vector>
+
+#include "testing/x_session.h"
 
 namespace {
 
@@ -14,7 +24,11 @@ struct ToolRun {
 
 ToolRun RunTool(const QStringList& args, const QString& password = "13572468") {
   QProcess tool;
+  // As on a machine without a desktop session: the tool must still print only its own output.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* session : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    env.remove(session);
+  }
   env.insert("QUENDA_DB_PASSWORD", password);
   tool.setProcessEnvironment(env);
   tool.start(QUENDA_REGISTER_TOOL, args);
@@ -23,14 +37,76 @@ ToolRun RunTool(const QStringList& args, const QString& password = "13572468") {
           QString::fromUtf8(tool.readAllStandardError())};
 }
 
+// Runs the tool on a pseudo-terminal, as a user at a terminal without QUENDA_DB_PASSWORD,
+// typing the next answer at each password prompt.
+ToolRun RunOnTerminal(const QStringList& args, QStringList answers) {
+  std::vector<std::string> argvText{QUENDA_REGISTER_TOOL};
+  for (const QString& arg : args) {
+    argvText.push_back(arg.toStdString());
+  }
+  std::vector<char*> argv;
+  for (std::string& arg : argvText) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove("QUENDA_DB_PASSWORD");
+  std::vector<std::string> envText;
+  for (const QString& entry : environment.toStringList()) {
+    envText.push_back(entry.toStdString());
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : envText) {
+    envp.push_back(entry.data());
+  }
+  envp.push_back(nullptr);
+
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  EXPECT_GT(child, 0);
+  std::string transcript;
+  int answered = 0;
+  char buffer[512];
+  for (;;) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (poll(&ready, 1, 60000) <= 0) {
+      break;
+    }
+    const ssize_t n = read(terminal, buffer, sizeof buffer);
+    if (n <= 0) {
+      break;  // the tool closed the terminal: it ended
+    }
+    transcript.append(buffer, static_cast<std::size_t>(n));
+    int prompts = 0;
+    for (std::size_t at = transcript.find("assword: "); at != std::string::npos;
+         at = transcript.find("assword: ", at + 1)) {
+      ++prompts;
+    }
+    for (; answered < prompts && !answers.isEmpty(); ++answered) {
+      const std::string line = answers.takeFirst().toStdString() + "\n";
+      EXPECT_EQ(write(terminal, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    }
+  }
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, QString::fromStdString(transcript)};
+}
+
 TEST(RegisterTool, InitDemoThenSummaryComputesEveryLoan) {
   QTemporaryDir dir;
   const ToolRun init = RunTool({"init", dir.path(), "--demo"});
   ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+  EXPECT_EQ(init.err, "");
   EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath("Quenda.bmp")));
 
   const ToolRun summary = RunTool({"summary", dir.path()});
   ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
+  EXPECT_EQ(summary.err, "");
   const QStringList lines = summary.out.trimmed().split('\n');
   ASSERT_EQ(lines.size(), 5);
   EXPECT_EQ(lines[0], "Dulvo Rova\tAna López\t2026-01-15\t10000\t2\t946\t11352\t1352");
@@ -54,6 +130,27 @@ TEST(RegisterTool, AddsRecordsAndPrintsTheirKeys) {
             "Eva Soto\tLuis\t2026-12-01\t10000\t2\t946\t11352\t1352");
 }
 
+TEST(RegisterTool, AFirstRunAsksThePasswordTwiceAndAMistypedOneAgain) {
+  QTemporaryDir dir;
+  const ToolRun init =
+      RunOnTerminal({"init", dir.path()}, {"11223344", "11223345", "11223344", "11223344"});
+  ASSERT_EQ(init.exitCode, 0) << init.err.toStdString();
+  const QString transcript = init.err;
+  const qsizetype mismatch = transcript.indexOf("The passwords do not match; type it again.");
+  ASSERT_GE(mismatch, 0) << transcript.toStdString();
+  EXPECT_EQ(transcript.count("New password: "), 2);
+  EXPECT_EQ(transcript.count("Repeat the password: "), 2);
+  EXPECT_FALSE(transcript.contains("1122334")) << "echoed";
+
+  // The register exists now: asked once; the typo of the first entry is refused.
+  const ToolRun typo = RunOnTerminal({"summary", dir.path()}, {"11223345"});
+  EXPECT_EQ(typo.exitCode, 1);
+  EXPECT_TRUE(typo.err.contains("wrong password")) << typo.err.toStdString();
+  EXPECT_EQ(typo.err.count("Password: "), 1);
+  EXPECT_EQ(RunOnTerminal({"summary", dir.path()}, {"11223344"}).exitCode, 0);
+  EXPECT_EQ(RunTool({"summary", dir.path()}, "11223344").exitCode, 0);
+}
+
 TEST(RegisterTool, RefusesBadInputWithAClearMessage) {
   QTemporaryDir dir;
   ASSERT_EQ(RunTool({"init", dir.path()}).exitCode, 0);
@@ -65,6 +162,9 @@ TEST(RegisterTool, RefusesBadInputWithAClearMessage) {
   const Case cases[] = {
       {{"add-loan", dir.path(), "1", "15/01/2026", "100", "2"}, 2, "YYYY-MM-DD"},
       {{"add-client", dir.path(), "one", "n", "m", "a"}, 2, "AGENT_KEY"},
+      {{"add-loan", dir.path(), "1", "2026-01-15", "5000000000", "2"},
+       2,
+       "CAPITAL: field \"Capital\" takes whole numbers from -2147483648 to 2147483647"},
       {{"frobnicate", dir.path()}, 2, "unknown command"},
       {{"summary", dir.path() + "/nowhere"}, 1, "init"},
   };
@@ -76,6 +176,39 @@ TEST(RegisterTool, RefusesBadInputWithAClearMessage) {
   const ToolRun wrong = RunTool({"summary", dir.path()}, "99999999");
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_TRUE(wrong.err.contains("Quenda.abs")) << wrong.err.toStdString();
+}
+
+// The window program as a user starts it on a desktop, from a folder holding a register: the
+// window manager's title bar reads the caption exactly.
+TEST(RegisterProgram, TheTitleBarReadsExactlyTheCaptionOnARealXServer) {
+  quenda::testing::TXSession desktop;
+  if (!desktop.Available()) {
+    GTEST_SKIP() << "no X server for this test: " << desktop.Reason().toStdString();
+  }
+  QTemporaryDir dir;
+  ASSERT_EQ(RunTool({"init", dir.path(), "--demo"}).exitCode, 0);
+  const QString program = QDir(dir.path()).filePath("Quenda");
+  ASSERT_TRUE(QFile::copy(QUENDA_PROGRAM, program));  // it reads the files beside itself
+
+  QProcessEnvironment env = desktop.Environment();
+  env.insert("QUENDA_DB_PASSWORD", "13572468");
+  QProcess quenda;
+  quenda.setProcessEnvironment(env);
+  quenda.start(program);
+  ASSERT_TRUE(quenda.waitForStarted());
+  std::vector<quenda::testing::TWindowTitle> titles;
+  QDeadlineTimer deadline(60000);
+  while (titles.empty() && !deadline.hasExpired()) {
+    QThread::msleep(100);
+    titles = desktop.WindowTitles();
+  }
+  quenda.terminate();
+  quenda.waitForFinished();
+  ASSERT_FALSE(titles.empty()) << "no window appeared";
+  for (const quenda::testing::TWindowTitle& title : titles) {
+    EXPECT_EQ(title.NetWmName.toStdString(), "Quenda.");
+    EXPECT_EQ(title.WmName.toStdString(), "Quenda.");
+  }
 }
 
 }  // namespace

@@ -9,11 +9,14 @@
 #include <stdexcept>
 
 #include "loan_register/demo_data.h"
+#include "loan_register/register_password.h"
 #include "loan_register/register_records.h"
 #include "loan_register/register_snapshot.h"
 #include "platform/app/application.h"
+#include "platform/app/command_line_tool.h"
 #include "platform/app/general_format.h"
 #include "platform/app/password_setting.h"
+#include "platform/db/integer_field.h"
 #include "platform/gdi/font_substitutions.h"
 
 namespace {
@@ -35,13 +38,19 @@ class EUsage : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-int ToInteger(const QString& text, const char* what) {
+// An argument that goes into the integer field `field`: refused, naming the argument, when it
+// is no whole number or lies outside what the field holds.
+int ToInteger(const QString& text, const char* what, const char* field) {
   bool ok = false;
-  const int value = text.toInt(&ok);
+  const qlonglong value = text.trimmed().toLongLong(&ok);
   if (!ok) {
     throw EUsage(QString("%1 must be a whole number: \"%2\"").arg(what, text).toStdString());
   }
-  return value;
+  const QString refusal = quenda::db::IntegerFieldRefusal(field, value);
+  if (!refusal.isEmpty()) {
+    throw EUsage(QString("%1: %2").arg(what, refusal).toStdString());
+  }
+  return static_cast<int>(value);
 }
 
 double ToFloat(const QString& text, const char* what) {
@@ -53,12 +62,9 @@ double ToFloat(const QString& text, const char* what) {
   return value;
 }
 
-QString Password() {
-  if (auto password = quenda::app::PasswordFromEnvironment()) {
-    return *password;
-  }
-  if (auto password = quenda::app::AskPasswordOnTerminal()) {
-    return *password;
+QString Password(const QString& dir) {
+  if (auto password = RegisterPasswordFromTerminal(dir)) {
+    return std::move(*password);
   }
   throw std::runtime_error("no database password: set QUENDA_DB_PASSWORD");
 }
@@ -81,7 +87,7 @@ int Run(const QString& command, const QStringList& args) {
   const QString dir = args.front();
   if (command == "snapshot") {
     ExpectArguments(args, 2);
-    for (const QString& file : SnapshotRegister(dir, Password(), args[1])) {
+    for (const QString& file : SnapshotRegister(dir, Password(dir), args[1])) {
       Print(file);
     }
     return 0;
@@ -99,7 +105,14 @@ int Run(const QString& command, const QStringList& args) {
   }
   TLoanStore store;
   QStringList created;
-  store.Open(dir, Password(), &created);
+  QString password = Password(dir);
+  try {
+    store.Open(dir, password, &created);
+  } catch (...) {
+    quenda::app::WipeString(password);
+    throw;
+  }
+  quenda::app::WipeString(password);
 
   if (init) {
     for (const QString& file : created) {
@@ -119,16 +132,16 @@ int Run(const QString& command, const QStringList& args) {
   } else if (command == "add-client") {
     ExpectArguments(args, 5);
     Print(QString::number(
-        AddClient(store, {ToInteger(args[1], "AGENT_KEY"), args[2], args[3], args[4]})));
+        AddClient(store, {ToInteger(args[1], "AGENT_KEY", "Key"), args[2], args[3], args[4]})));
   } else if (command == "add-loan") {
     ExpectArguments(args, 5);
     const QDate date = QDate::fromString(args[2], Qt::ISODate);
     if (!date.isValid()) {
       throw EUsage(QString("the date must be YYYY-MM-DD: \"%1\"").arg(args[2]).toStdString());
     }
-    Print(
-        QString::number(AddLoan(store, {ToInteger(args[1], "CLIENT_ID"), date,
-                                        ToInteger(args[3], "CAPITAL"), ToFloat(args[4], "RATE")})));
+    Print(QString::number(
+        AddLoan(store, {ToInteger(args[1], "CLIENT_ID", "Id"), date,
+                        ToInteger(args[3], "CAPITAL", "Capital"), ToFloat(args[4], "RATE")})));
   } else if (command == "summary") {
     ExpectArguments(args, 1);
     const QLocale c = QLocale::c();
@@ -154,12 +167,7 @@ int Run(const QString& command, const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The snapshot needs widgets; everything else would run without a display, so default to the
-  // offscreen platform when none is set.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
+  quenda::app::PrepareCommandLineTool();
   quenda::app::TApplication application(argc, argv);
   quenda::gdi::InstallFontSubstitutions();
   QStringList args = application.arguments().mid(1);

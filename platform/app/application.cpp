@@ -7,7 +7,7 @@ namespace quenda::app {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 void TApplication::SetTitle(const QString& title) {
-  setApplicationDisplayName(title);
+  FTitle = title;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -4,12 +4,15 @@
 #include <QMessageBox>
 #include <stdexcept>
 
+#include "platform/app/application.h"
+
 namespace quenda::app {
 namespace {
 
 void ShowMessageBox(TMessageKind kind, const QString& text) {
   QWidget* parent = QApplication::activeWindow();
-  const QString title = QApplication::applicationDisplayName();
+  const auto* application = dynamic_cast<const TApplication*>(QCoreApplication::instance());
+  const QString title = application != nullptr ? application->Title() : QString();
   if (kind == TMessageKind::mkError) {
     QMessageBox::critical(parent, title, text);
   } else {

@@ -78,13 +78,18 @@ bool ReadWholeFile(const QString& fileName, std::vector<unsigned char>& out) {
 
 struct TDatabase::Impl {
   QString fileName;
-  TSecureBytes password;  // from SetPassword until the key is derived; no access meanwhile
-  TSecureBytes key;       // while connected
+  std::shared_ptr<TKeyring> keyring;  // from SetPassword or SetKeyring until Open()
+  bool createIfMissing = true;
+  TSecureBytes key;  // while connected: what the file is written with
   TSealParams params;
   sqlite3* db = nullptr;
   int lockFd = -1;
   bool created = false;
-  std::vector<unsigned char> lastSealed;  // what the file holds: to undo a failed Commit
+  // What the file holds, its settings and key (when it is not `key`, the file is still sealed
+  // the earlier way): to undo a failed Commit.
+  std::vector<unsigned char> lastSealed;
+  TSealParams lastSealedParams;
+  TSecureBytes lastSealedKey;
 
   QString LockFileName() const { return fileName + QStringLiteral(".lock"); }
 
@@ -214,15 +219,16 @@ struct TDatabase::Impl {
   }
 
   // Unseals bytes of a whole file into the connection's main database.
-  void LoadSealed(const std::vector<unsigned char>& bytes) {
-    const std::size_t plainSize = detail::PlainSize(bytes.size());
+  void LoadSealed(const std::vector<unsigned char>& bytes, const TSealParams& sealParams,
+                  const TSecureBytes& sealKey) {
+    const std::size_t plainSize = detail::PlainSize(bytes.size(), sealParams);
     unsigned char* image = nullptr;
     if (plainSize > 0) {
       image = static_cast<unsigned char*>(sqlite3_malloc64(plainSize));
       if (image == nullptr)
         Fail(fileName, QStringLiteral("not enough memory to open it"));
       try {
-        detail::Unseal(bytes.data(), bytes.size(), key, image, fileName);
+        detail::Unseal(bytes.data(), bytes.size(), sealParams, sealKey, image, fileName);
       } catch (...) {
         sodium_memzero(image, plainSize);
         sqlite3_free(image);
@@ -230,7 +236,7 @@ struct TDatabase::Impl {
       }
     } else {
       unsigned char none = 0;
-      detail::Unseal(bytes.data(), bytes.size(), key, &none, fileName);
+      detail::Unseal(bytes.data(), bytes.size(), sealParams, sealKey, &none, fileName);
     }
     LoadImage(image, static_cast<sqlite3_int64>(plainSize));
   }
@@ -245,6 +251,13 @@ struct TDatabase::Impl {
       sqlite3_close_v2(db);
       db = nullptr;
     }
+  }
+
+  // The file now holds these bytes, sealed with `key`.
+  void KeepSealed(std::vector<unsigned char> sealed) {
+    lastSealed = std::move(sealed);
+    lastSealedParams = params;
+    lastSealedKey.Reset();
   }
 
   void Seal(std::vector<unsigned char>& out) {
@@ -286,15 +299,17 @@ void TDatabase::SetDatabaseFileName(const QString& fileName) {
 }
 
 void TDatabase::SetPassword(const QString& password) {
-  d->password.Reset();
-  if (password.isEmpty())
-    return;
-  QByteArray utf8 = password.toUtf8();
-  TSecureBytes stored(static_cast<std::size_t>(utf8.size()));
-  std::memcpy(stored.Data(), utf8.constData(), static_cast<std::size_t>(utf8.size()));
-  sodium_memzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
-  stored.ProtectNoAccess();
-  d->password = std::move(stored);
+  d->keyring.reset();
+  if (!password.isEmpty())
+    d->keyring = std::make_shared<TKeyring>(password);
+}
+
+void TDatabase::SetKeyring(std::shared_ptr<TKeyring> keyring) {
+  d->keyring = std::move(keyring);
+}
+
+void TDatabase::SetCreateIfMissing(bool create) {
+  d->createIfMissing = create;
 }
 
 void TDatabase::Open() {
@@ -302,26 +317,31 @@ void TDatabase::Open() {
     return;
   if (d->fileName.isEmpty())
     throw EDatabaseError("Database: no file name was set before Open()");
-  // Open() consumes the password, whatever its outcome.
-  TSecureBytes password = std::move(d->password);
-  if (password.Empty())
+  // Open() consumes the keyring, whatever its outcome.
+  const std::shared_ptr<TKeyring> keyring = std::move(d->keyring);
+  d->keyring.reset();
+  if (!keyring)
     Fail(d->fileName, QStringLiteral("no password was set before Open()"));
-  password.ProtectReadOnly();
   d->created = false;
   d->AcquireLock();
   try {
     std::vector<unsigned char> bytes;
     if (ReadWholeFile(d->fileName, bytes)) {
-      d->params = detail::ParseHeader(bytes.data(), bytes.size(), d->fileName);
-      d->key = detail::DeriveKey(password, d->params, d->fileName);
-      password.Reset();
+      const TSealParams fileParams = detail::ParseHeader(bytes.data(), bytes.size(), d->fileName);
+      detail::TFileKeys keys = keyring->KeysFor(&fileParams, d->fileName);
       d->Connect();
-      d->LoadSealed(bytes);
+      d->LoadSealed(bytes, fileParams, keys.ReadKey);
+      d->key = std::move(keys.WriteKey);
+      d->params = keys.WriteParams;
       d->lastSealed = std::move(bytes);
+      d->lastSealedParams = fileParams;
+      d->lastSealedKey = std::move(keys.ReadKey);
+    } else if (!d->createIfMissing) {
+      Fail(d->fileName, QStringLiteral("does not exist"));
     } else {
-      d->params = detail::NewParams();
-      d->key = detail::DeriveKey(password, d->params, d->fileName);
-      password.Reset();
+      detail::TFileKeys keys = keyring->KeysFor(nullptr, d->fileName);
+      d->key = std::move(keys.WriteKey);
+      d->params = keys.WriteParams;
       d->Connect();
       d->LoadImage(nullptr, 0);
       // Marks the file as ours inside too, and gives the empty database its first page.
@@ -330,10 +350,7 @@ void TDatabase::Open() {
       d->created = true;
     }
   } catch (...) {
-    d->Disconnect();
-    d->key.Reset();
-    d->lastSealed.clear();
-    d->ReleaseLock();
+    Close();
     throw;
   }
 }
@@ -342,6 +359,7 @@ void TDatabase::Close() {
   d->Disconnect();
   d->key.Reset();
   d->lastSealed.clear();
+  d->lastSealedKey.Reset();
   d->ReleaseLock();
 }
 
@@ -365,17 +383,18 @@ void TDatabase::Commit() {
     detail::WriteFileAtomically(d->fileName, sealed, &replaced);
   } catch (...) {
     if (replaced) {
-      d->lastSealed = std::move(sealed);
+      d->KeepSealed(std::move(sealed));
     } else if (!d->lastSealed.empty()) {
       // The file still holds the last commit: so does memory again.
       try {
-        d->LoadSealed(d->lastSealed);
+        d->LoadSealed(d->lastSealed, d->lastSealedParams,
+                      d->lastSealedKey.Empty() ? d->key : d->lastSealedKey);
       } catch (...) {
       }
     }
     throw;
   }
-  d->lastSealed = std::move(sealed);
+  d->KeepSealed(std::move(sealed));
 }
 
 sqlite3* TDatabase::Handle() const {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/db/keyring.h"
+
 struct sqlite3;
 
 namespace quenda::db {
@@ -30,9 +32,15 @@ class TDatabase {
   QString DatabaseFileName() const;
   void SetDatabaseFileName(const QString& fileName);
 
-  // The password is kept (in sodium-guarded memory) only until Open() derives the key, and
-  // wiped then. Every Open() consumes it, whatever the outcome: set it again before another.
+  // The keys come from a keyring that Open() consumes, whatever the outcome: set one again
+  // before another Open(). SetPassword makes a keyring of this database's own; databases
+  // sealed with one password share one with SetKeyring, so that the password is stretched
+  // once for all of them (see keyring.h).
   void SetPassword(const QString& password);
+  void SetKeyring(std::shared_ptr<TKeyring> keyring);
+
+  // Whether Open() creates a missing file (the default) or refuses it ("does not exist").
+  void SetCreateIfMissing(bool create);
 
   // Opens the file, or creates an empty database when no file exists (see Created()).
   // A wrong password, a damaged file or a file that is not a database throws EDatabaseError

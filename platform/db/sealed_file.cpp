@@ -19,6 +19,13 @@ static_assert(kKeySize == crypto_aead_xchacha20poly1305_ietf_KEYBYTES);
 static_assert(kNonceSize == crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
 static_assert(kTagSize == crypto_aead_xchacha20poly1305_ietf_ABYTES);
 static_assert(kSaltSize == crypto_pwhash_SALTBYTES);
+static_assert(kKeySize == crypto_kdf_KEYBYTES);
+
+namespace {
+// The crypto_kdf context of the files' subkeys.
+constexpr char kSubkeyContext[crypto_kdf_CONTEXTBYTES + 1] = "QuendaDB";
+constexpr std::size_t kSubkeyIdOffset = 40;
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TSecureBytes
@@ -27,6 +34,13 @@ TSecureBytes::TSecureBytes(std::size_t size) : size_(size) {
   data_ = static_cast<unsigned char*>(sodium_malloc(size == 0 ? 1 : size));
   if (data_ == nullptr)
     throw std::bad_alloc();
+}
+
+TSecureBytes TSecureBytes::Clone() const {
+  TSecureBytes copy(size_);
+  if (size_ > 0)
+    std::memcpy(copy.Data(), data_, size_);
+  return copy;
 }
 
 TSecureBytes::~TSecureBytes() {
@@ -109,37 +123,48 @@ QString ErrnoText(int error) {
 
 }  // namespace
 
-TSealParams NewParams() {
+TSealParams NewParams(const TKeyCost& cost) {
   TSealParams params;
   randombytes_buf(params.Salt.data(), params.Salt.size());
-  params.OpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-  params.MemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+  params.Cost = cost;
+  return WithNewSubkey(params);
+}
+
+TSealParams WithNewSubkey(TSealParams params) {
+  params.Version = kFormatVersion;
+  randombytes_buf(&params.SubkeyId, sizeof params.SubkeyId);
   return params;
 }
 
-TSealParams ParseHeader(const unsigned char* data, std::size_t size, const QString& fileName) {
+TSealParams ParseHeader(const unsigned char* data, std::size_t size, const QString& fileName,
+                        bool wholeFile) {
   const std::size_t magicBytes = sizeof kMagic;
   if (size == 0)
     Fail(fileName, QStringLiteral("damaged file (it is empty)"));
   const std::size_t compared = size < magicBytes ? size : magicBytes;
   if (std::memcmp(data, kMagic, compared) != 0)
     Fail(fileName, QStringLiteral("not a Quenda database"));
-  if (size < kHeaderSize + kTagSize)
+  if (size < kLegacyHeaderSize)
     Fail(fileName, QStringLiteral("damaged file (truncated)"));
-  if (size > kMaxFileSize)
+  if (wholeFile && size > kMaxFileSize)
     Fail(fileName, QStringLiteral("damaged file (larger than any Quenda database)"));
-  const std::uint32_t version = GetU32(data + 8);
-  if (version != kFormatVersion)
-    Fail(fileName, QStringLiteral("unsupported Quenda database version %1 (this program reads "
-                                  "version %2)")
-                       .arg(version)
-                       .arg(kFormatVersion));
   TSealParams params;
-  params.OpsLimit = GetU32(data + 12);
-  params.MemLimit = GetU64(data + 16);
+  params.Version = GetU32(data + 8);
+  if (params.Version != kFormatVersion && params.Version != kLegacyVersion)
+    Fail(fileName, QStringLiteral("unsupported Quenda database version %1 (this program reads "
+                                  "versions %2 and %3)")
+                       .arg(params.Version)
+                       .arg(kLegacyVersion)
+                       .arg(kFormatVersion));
+  if (size < params.HeaderSize() + (wholeFile ? kTagSize : 0))
+    Fail(fileName, QStringLiteral("damaged file (truncated)"));
+  params.Cost.OpsLimit = GetU32(data + 12);
+  params.Cost.MemLimit = GetU64(data + 16);
   std::memcpy(params.Salt.data(), data + 24, kSaltSize);
-  if (params.OpsLimit < kMinOpsLimit || params.OpsLimit > kMaxOpsLimit ||
-      params.MemLimit < kMinMemLimit || params.MemLimit > kMaxMemLimit)
+  if (params.Version == kFormatVersion)
+    params.SubkeyId = GetU64(data + kSubkeyIdOffset);
+  if (params.Cost.OpsLimit < kMinOpsLimit || params.Cost.OpsLimit > kMaxOpsLimit ||
+      params.Cost.MemLimit < kMinMemLimit || params.Cost.MemLimit > kMaxMemLimit)
     Fail(fileName, QStringLiteral("damaged file (invalid key-derivation settings)"));
   return params;
 }
@@ -148,22 +173,31 @@ TSecureBytes DeriveKey(const TSecureBytes& password, const TSealParams& params,
                        const QString& fileName) {
   TSecureBytes key(kKeySize);
   const char* pw = reinterpret_cast<const char*>(password.Data());
-  if (crypto_pwhash(key.Data(), kKeySize, pw, password.Size(), params.Salt.data(), params.OpsLimit,
-                    static_cast<std::size_t>(params.MemLimit), crypto_pwhash_ALG_ARGON2ID13) != 0)
+  if (crypto_pwhash(key.Data(), kKeySize, pw, password.Size(), params.Salt.data(),
+                    params.Cost.OpsLimit, static_cast<std::size_t>(params.Cost.MemLimit),
+                    crypto_pwhash_ALG_ARGON2ID13) != 0)
     Fail(fileName, QStringLiteral("not enough memory to derive the key from the password"));
   return key;
 }
 
-std::size_t PlainSize(std::size_t fileSize) {
-  return fileSize - kHeaderSize - kTagSize;
+TSecureBytes FileKey(const TSecureBytes& passwordKey, const TSealParams& params) {
+  TSecureBytes key(kKeySize);
+  crypto_kdf_derive_from_key(key.Data(), kKeySize, params.SubkeyId, kSubkeyContext,
+                             passwordKey.Data());
+  return key;
 }
 
-void Unseal(const unsigned char* file, std::size_t size, const TSecureBytes& key,
-            unsigned char* plain, const QString& fileName) {
+std::size_t PlainSize(std::size_t fileSize, const TSealParams& params) {
+  return fileSize - params.HeaderSize() - kTagSize;
+}
+
+void Unseal(const unsigned char* file, std::size_t size, const TSealParams& params,
+            const TSecureBytes& key, unsigned char* plain, const QString& fileName) {
   unsigned long long plainSize = 0;
-  const unsigned char* nonce = file + 40;
-  if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain, &plainSize, nullptr, file + kHeaderSize,
-                                                 size - kHeaderSize, file, kHeaderSize, nonce,
+  const std::size_t headerSize = params.HeaderSize();
+  const unsigned char* nonce = file + headerSize - kNonceSize;
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(plain, &plainSize, nullptr, file + headerSize,
+                                                 size - headerSize, file, headerSize, nonce,
                                                  key.Data()) != 0)
     Fail(fileName, QStringLiteral("wrong password or damaged file"));
 }
@@ -174,13 +208,15 @@ std::vector<unsigned char> Seal(const unsigned char* plain, std::size_t size,
   unsigned char* header = out.data();
   std::memcpy(header, kMagic, sizeof kMagic);
   PutU32(header + 8, kFormatVersion);
-  PutU32(header + 12, params.OpsLimit);
-  PutU64(header + 16, params.MemLimit);
+  PutU32(header + 12, params.Cost.OpsLimit);
+  PutU64(header + 16, params.Cost.MemLimit);
   std::memcpy(header + 24, params.Salt.data(), kSaltSize);
-  randombytes_buf(header + 40, kNonceSize);
+  PutU64(header + kSubkeyIdOffset, params.SubkeyId);
+  unsigned char* nonce = header + kHeaderSize - kNonceSize;
+  randombytes_buf(nonce, kNonceSize);
   unsigned long long sealedSize = 0;
   crypto_aead_xchacha20poly1305_ietf_encrypt(out.data() + kHeaderSize, &sealedSize, plain, size,
-                                             header, kHeaderSize, nullptr, header + 40, key.Data());
+                                             header, kHeaderSize, nullptr, nonce, key.Data());
   return out;
 }
 

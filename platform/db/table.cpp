@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/db/database.h"
+#include "platform/db/integer_field.h"
 
 namespace quenda::db {
 
@@ -316,6 +317,43 @@ struct TTable::Impl {
     return value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty();
   }
 
+  // A value given for an integer field as the whole number it stands for.
+  qlonglong WholeNumber(const TFieldDef& field, const QVariant& value) const {
+    switch (value.typeId()) {
+      case QMetaType::Int:
+      case QMetaType::LongLong:
+      case QMetaType::UInt:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+      case QMetaType::Long:
+      case QMetaType::Bool:
+        return value.toLongLong();
+      case QMetaType::ULongLong:
+      case QMetaType::ULong: {
+        const qulonglong v = value.toULongLong();
+        if (v > static_cast<qulonglong>(std::numeric_limits<qlonglong>::max()))
+          BadValue(field, value, QStringLiteral("an integer in range"));
+        return static_cast<qlonglong>(v);
+      }
+      case QMetaType::Double:
+      case QMetaType::Float: {
+        const double v = value.toDouble();
+        if (!std::isfinite(v) || std::trunc(v) != v || std::fabs(v) > 9.0e15)
+          BadValue(field, value, QStringLiteral("a whole number"));
+        return static_cast<qlonglong>(v);
+      }
+      case QMetaType::QString: {
+        bool ok = false;
+        const qlonglong v = value.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+          BadValue(field, value, QStringLiteral("a whole number"));
+        return v;
+      }
+      default:
+        BadValue(field, value, QStringLiteral("a whole number"));
+    }
+  }
+
   // The value as it is stored: qlonglong, double, QString, QDate, or invalid for NULL.
   QVariant Convert(const TFieldDef& field, const QVariant& value, bool forRange) const {
     if (field.Type == TFieldType::ftString) {
@@ -338,39 +376,13 @@ struct TTable::Impl {
     switch (field.Type) {
       case TFieldType::ftAutoInc:
       case TFieldType::ftInteger: {
-        switch (value.typeId()) {
-          case QMetaType::Int:
-          case QMetaType::LongLong:
-          case QMetaType::UInt:
-          case QMetaType::Short:
-          case QMetaType::UShort:
-          case QMetaType::Long:
-          case QMetaType::Bool:
-            return QVariant(value.toLongLong());
-          case QMetaType::ULongLong:
-          case QMetaType::ULong: {
-            const qulonglong v = value.toULongLong();
-            if (v > static_cast<qulonglong>(std::numeric_limits<qlonglong>::max()))
-              BadValue(field, value, QStringLiteral("an integer in range"));
-            return QVariant(static_cast<qlonglong>(v));
-          }
-          case QMetaType::Double:
-          case QMetaType::Float: {
-            const double v = value.toDouble();
-            if (!std::isfinite(v) || std::trunc(v) != v || std::fabs(v) > 9.0e15)
-              BadValue(field, value, QStringLiteral("a whole number"));
-            return QVariant(static_cast<qlonglong>(v));
-          }
-          case QMetaType::QString: {
-            bool ok = false;
-            const qlonglong v = value.toString().trimmed().toLongLong(&ok);
-            if (!ok)
-              BadValue(field, value, QStringLiteral("a whole number"));
-            return QVariant(v);
-          }
-          default:
-            BadValue(field, value, QStringLiteral("a whole number"));
+        const qlonglong v = WholeNumber(field, value);
+        if (field.Type == TFieldType::ftInteger && !forRange) {
+          const QString refusal = IntegerFieldRefusal(field.Name, v);
+          if (!refusal.isEmpty())
+            Fail(refusal);
         }
+        return QVariant(v);
       }
       case TFieldType::ftFloat: {
         double v = 0;

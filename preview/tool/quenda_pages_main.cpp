@@ -2,13 +2,12 @@
 // EMF file, EMF files packed into a page file, one page drawn as a PNG image, every page as a
 // multi-page TIFF file.
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <exception>
 #include <map>
 
+#include "platform/app/command_line_tool.h"
 #include "preview/tool/pages_commands.h"
 
 namespace {
@@ -27,15 +26,7 @@ const char* const kUsage =
 
 int main(int argc, char* argv[]) {
   // Drawing text needs a GUI application, never a display: the tool draws only into images.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  // Without a desktop session Qt would warn about the missing runtime folder on every run; the
-  // tool's output is its own, so it gets a private one (made for the user alone, removed at exit).
-  QTemporaryDir runtimeFolder;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeFolder.isValid()) {
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder.path()));
-  }
+  quenda::app::PrepareCommandLineTool();
   QGuiApplication application(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);

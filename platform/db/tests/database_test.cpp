@@ -10,6 +10,9 @@
 
 #include <QFileInfo>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/db/sealed_file.h"
 #include "test_support.h"
@@ -80,22 +83,126 @@ TEST(DatabaseTest, FileHoldsNothingReadable) {
   EXPECT_EQ(entries, QStringList({"Quenda.abs", "Quenda.abs.lock"}));
 }
 
-TEST(DatabaseTest, NewFilesUseInteractiveLimitsAndEveryWriteAFreshNonce) {
+detail::TSealParams HeaderOf(const QByteArray& bytes) {
+  return detail::ParseHeader(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                             static_cast<std::size_t>(bytes.size()), QStringLiteral("header"));
+}
+
+TEST(DatabaseTest, NewFilesUseTheFileKeyCostAndEveryWriteAFreshNonce) {
   TScratch scratch;
   const QString fileName = scratch.File("Quenda.abs");
   TDatabase db;
-  OpenDb(db, fileName);
+  db.SetDatabaseFileName(fileName);
+  db.SetPassword(kPassword);
+  db.Open();
   const QByteArray first = ReadBytes(fileName);
-  const auto params = detail::ParseHeader(reinterpret_cast<const unsigned char*>(first.constData()),
-                                          static_cast<std::size_t>(first.size()), fileName);
-  EXPECT_EQ(params.OpsLimit, 2u);
-  EXPECT_EQ(params.MemLimit, 64u << 20);
+  const detail::TSealParams params = HeaderOf(first);
+  EXPECT_EQ(params.Version, 2u);
+  EXPECT_EQ(params.Cost.OpsLimit, kFileKeyCost.OpsLimit);
+  EXPECT_EQ(params.Cost.MemLimit, kFileKeyCost.MemLimit);
   db.Commit();
   const QByteArray second = ReadBytes(fileName);
   ASSERT_EQ(first.size(), second.size());
-  EXPECT_EQ(first.left(40), second.left(40));  // same header settings and salt
-  EXPECT_NE(first.mid(40, 24), second.mid(40, 24));
-  EXPECT_NE(first.mid(64), second.mid(64));
+  EXPECT_EQ(first.left(48), second.left(48));  // same settings, salt and subkey
+  EXPECT_NE(first.mid(48, 24), second.mid(48, 24));
+  EXPECT_NE(first.mid(72), second.mid(72));
+}
+
+// The register's demo files as the program sealed them before the password key was shared.
+QString LegacyFile(const char* name) {
+  return QStringLiteral(QUENDA_TESTING_DATA "/register-v1/") + QLatin1String(name);
+}
+
+std::vector<QString> AgentNames(TDatabase& db) {
+  TTable agents(db, AgenteDef());
+  agents.Open();
+  std::vector<QString> names;
+  for (agents.First(); !agents.Eof(); agents.Next())
+    names.push_back(agents.AsString("Nombre"));
+  return names;
+}
+
+TEST(DatabaseTest, AnOldFormatFileOpensAndIsWrittenTheCurrentWayFromTheNextPost) {
+  TScratch scratch;
+  const QString fileName = scratch.File("Quenda.abs");
+  ASSERT_TRUE(QFile::copy(LegacyFile("Quenda.abs"), fileName));
+  const QByteArray old = ReadBytes(fileName);
+  ASSERT_EQ(HeaderOf(old).Version, 1u);
+  const std::vector<QString> demo{"Dulvo Rova", "Marta Ibarra", "Ramón Quiroz"};
+  {
+    TDatabase db;
+    OpenDb(db, fileName);
+    EXPECT_EQ(AgentNames(db), demo);
+    EXPECT_EQ(ReadBytes(fileName), old);  // opening rewrites nothing
+    TTable agents(db, AgenteDef());
+    agents.Open();
+    AppendAgent(agents, "Eva Soto");
+  }
+  const detail::TSealParams params = HeaderOf(ReadBytes(fileName));
+  EXPECT_EQ(params.Version, 2u);
+  EXPECT_EQ(params.Cost.OpsLimit, kQuickKeyCost.OpsLimit);
+  EXPECT_EQ(params.Cost.MemLimit, kQuickKeyCost.MemLimit);
+  TDatabase db;
+  EXPECT_THAT(ErrorOf([&] { OpenDb(db, fileName, "20261216"); }),
+              HasSubstr("wrong password or damaged file"));
+  OpenDb(db, fileName);
+  std::vector<QString> now = demo;
+  now.push_back("Eva Soto");
+  EXPECT_EQ(AgentNames(db), now);
+}
+
+TEST(DatabaseTest, AFailedFirstWriteOfAnOldFormatFileUndoesTheChange) {
+  TScratch scratch;
+  const QString folder = scratch.File("sub");
+  QDir().mkpath(folder);
+  const QString fileName = folder + "/Quenda.abs";
+  ASSERT_TRUE(QFile::copy(LegacyFile("Quenda.abs"), fileName));
+  TDatabase db;
+  OpenDb(db, fileName);
+  TTable agents(db, AgenteDef());
+  agents.Open();
+  QDir(folder).removeRecursively();  // nowhere to write now
+  agents.Append();
+  agents.SetFieldValue("Nombre", "Eva Soto");
+  EXPECT_THAT(ErrorOf([&] { agents.Post(); }), HasSubstr("cannot create a temporary file"));
+  agents.Cancel();
+  agents.Refresh();
+  EXPECT_EQ(agents.RecordCount(), 3);  // memory was put back from the old file's bytes
+}
+
+TEST(DatabaseTest, FilesOfOneKeyringShareThePasswordKeyButNotTheirKeys) {
+  TScratch scratch;
+  const auto keyring = std::make_shared<TKeyring>(kPassword, kQuickKeyCost);
+  TDatabase agents;
+  TDatabase clients;
+  for (auto [db, name] : {std::pair{&agents, "Quenda.abs"}, std::pair{&clients, "Ferlo.abs"}}) {
+    db->SetDatabaseFileName(scratch.File(name));
+    db->SetKeyring(keyring);
+    db->Open();
+  }
+  keyring->ForgetPassword();
+  TTable agentsTable(agents, AgenteDef());
+  agentsTable.Open();
+  AppendAgent(agentsTable, "Eva Soto");  // writing needs no password any more
+  const QByteArray a = ReadBytes(scratch.File("Quenda.abs"));
+  const QByteArray c = ReadBytes(scratch.File("Ferlo.abs"));
+  EXPECT_EQ(a.mid(12, 28), c.mid(12, 28));  // cost and salt of the password key
+  EXPECT_NE(a.mid(40, 8), c.mid(40, 8));    // each file its own subkey
+
+  // One file's contents under the other's header: refused, its key is not the other's.
+  const QString spliced = scratch.File("Spliced.abs");
+  WriteBytes(spliced, c.left(40) + a.mid(40, 8) + c.mid(48));
+  TDatabase db;
+  EXPECT_THAT(ErrorOf([&] { OpenDb(db, spliced); }), HasSubstr("wrong password or damaged file"));
+}
+
+TEST(DatabaseTest, AMissingFileIsRefusedWhenItMayNotBeCreated) {
+  TScratch scratch;
+  const QString fileName = scratch.File("Quenda.abs");
+  TDatabase db;
+  db.SetCreateIfMissing(false);
+  EXPECT_THAT(ErrorOf([&] { OpenDb(db, fileName); }), HasSubstr("does not exist"));
+  EXPECT_FALSE(QFileInfo::exists(fileName));
 }
 
 TEST(DatabaseTest, WrongPasswordIsRefusedAndFileUntouched) {
@@ -133,14 +240,15 @@ TEST(DatabaseTest, TruncatedFilesAreRefusedAndUntouched) {
   const QString original = MakeDatabaseWithOneAgent(scratch);
   const QByteArray whole = ReadBytes(original);
   const QString fileName = scratch.File("Cut.abs");
-  for (int size : {0, 1, 5, 8, 20, 63, 64, 79, 80, 100, static_cast<int>(whole.size()) - 1}) {
+  for (int size :
+       {0, 1, 5, 8, 20, 63, 64, 71, 72, 87, 88, 100, static_cast<int>(whole.size()) - 1}) {
     SCOPED_TRACE(size);
     const QByteArray cut = whole.left(size);
     WriteBytes(fileName, cut);
     TDatabase db;
     const std::string message = ErrorOf([&] { OpenDb(db, fileName); });
     EXPECT_THAT(message, HasSubstr(fileName.toStdString()));
-    if (size < 80)
+    if (size < 88)
       EXPECT_THAT(message, HasSubstr("damaged file"));
     else
       EXPECT_THAT(message, HasSubstr("wrong password or damaged file"));
@@ -158,12 +266,12 @@ TEST(DatabaseTest, CorruptFilesAreRefusedAndUntouched) {
     int offset;
     const char* expected;
   };
-  // Version, limits (to other valid values), salt, nonce, payload and tag.
+  // Version, limits (to other valid values), salt, subkey id, nonce, payload and tag.
   for (const TCase& c :
        {TCase{8, "unsupported Quenda database version"},
         TCase{12, "wrong password or damaged file"}, TCase{20, "invalid key-derivation settings"},
-        TCase{30, "wrong password or damaged file"}, TCase{50, "wrong password or damaged file"},
-        TCase{64, "wrong password or damaged file"},
+        TCase{30, "wrong password or damaged file"}, TCase{44, "wrong password or damaged file"},
+        TCase{50, "wrong password or damaged file"}, TCase{72, "wrong password or damaged file"},
         TCase{static_cast<int>(whole.size()) / 2, "wrong password or damaged file"},
         TCase{static_cast<int>(whole.size()) - 1, "wrong password or damaged file"}}) {
     SCOPED_TRACE(c.offset);
@@ -212,13 +320,12 @@ TEST(DatabaseTest, FilesNotOursAreRefusedAndUntouched) {
 // we can trust.
 void SealWithPassword(const QString& fileName, const QByteArray& payload) {
   detail::InitSodium();
-  detail::TSealParams params = detail::NewParams();
-  params.OpsLimit = 1;
-  params.MemLimit = 8192;
+  const detail::TSealParams params = detail::NewParams(kQuickKeyCost);
   const QByteArray pw = kPassword.toUtf8();
   detail::TSecureBytes password(static_cast<std::size_t>(pw.size()));
   std::memcpy(password.Data(), pw.constData(), static_cast<std::size_t>(pw.size()));
-  const detail::TSecureBytes key = detail::DeriveKey(password, params, fileName);
+  const detail::TSecureBytes key =
+      detail::FileKey(detail::DeriveKey(password, params, fileName), params);
   const auto sealed = detail::Seal(reinterpret_cast<const unsigned char*>(payload.constData()),
                                    static_cast<std::size_t>(payload.size()), key, params);
   detail::WriteFileAtomically(fileName, sealed);

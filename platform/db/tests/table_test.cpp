@@ -471,12 +471,19 @@ TEST_F(TableTest, ValuesAreCheckedAgainstFieldTypes) {
   EXPECT_DOUBLE_EQ(loans.AsFloat("Interes"), 3.25);
   EXPECT_EQ(loans.AsDate("FechaInicial"), QDate(2027, 1, 31));
   EXPECT_EQ(loans.AsString("FechaInicial"), "2027-01-31");
-  loans.SetFieldValue("Capital", Q_INT64_C(10000000000));
+  // An integer field holds 32 bits: a value beyond is refused, not kept to be read clamped.
+  for (const QVariant& beyond : {QVariant(Q_INT64_C(2147483648)), QVariant(Q_INT64_C(-2147483649)),
+                                 QVariant("5000000000"), QVariant(1e10)}) {
+    EXPECT_THAT(ErrorOf([&] { loans.SetFieldValue("Capital", beyond); }),
+                HasSubstr("field \"Capital\" takes whole numbers from -2147483648 to 2147483647"))
+        << beyond.toString().toStdString();
+  }
+  EXPECT_EQ(loans.AsInteger("Capital"), 2500);
+  loans.SetFieldValue("Capital", Q_INT64_C(-2147483648));
+  EXPECT_EQ(loans.AsInteger("Capital"), std::numeric_limits<int>::min());
   loans.SetFieldValue("Interes", -1e300);
-  EXPECT_EQ(loans.FieldValue("Capital").toLongLong(), Q_INT64_C(10000000000));
-  EXPECT_EQ(loans.AsInteger("Capital"), std::numeric_limits<int>::max());  // nearest int
-  EXPECT_EQ(loans.AsInteger("Interes"), std::numeric_limits<int>::min());
-  loans.SetFieldValue("Capital", QVariant());  // clears
+  EXPECT_EQ(loans.AsInteger("Interes"), std::numeric_limits<int>::min());  // nearest int
+  loans.SetFieldValue("Capital", QVariant());                              // clears
   EXPECT_FALSE(loans.FieldValue("Capital").isValid());
   EXPECT_EQ(loans.AsInteger("Capital"), 0);
   loans.SetFieldValue("FechaInicial", QDate());

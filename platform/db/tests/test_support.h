@@ -16,6 +16,9 @@ namespace quenda::db::testing {
 
 inline const QString kPassword = QStringLiteral("20261215");
 
+// Cheap key derivation for the tests that are not about it (the real cost is a second a set).
+inline constexpr TKeyCost kQuickKeyCost{2, 65536};
+
 inline TTableDef AgenteDef() {
   return {QStringLiteral("Agente"),
           {{QStringLiteral("Key"), TFieldType::ftAutoInc, 0},
@@ -79,7 +82,7 @@ inline void WriteBytes(const QString& fileName, const QByteArray& bytes) {
 
 inline void OpenDb(TDatabase& db, const QString& fileName, const QString& password = kPassword) {
   db.SetDatabaseFileName(fileName);
-  db.SetPassword(password);
+  db.SetKeyring(std::make_shared<TKeyring>(password, kQuickKeyCost));
   db.Open();
 }
 

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/app/command_line_tool.h"
 #include "platform/emf/metafile.h"
 #include "platform/emf/metafile_canvas.h"
-#include "platform/emf/tool/offscreen_platform.h"
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_color.h"
 
@@ -216,7 +216,7 @@ int Compare(const QString& oursName, const QString& theirsName, const QString& p
 }  // namespace
 
 int main(int argc, char** argv) {
-  quenda::emf::UseOffscreenPlatformUnlessSet();
+  quenda::app::PrepareCommandLineTool();
   QGuiApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   if (args.size() == 3 && args[1] == "write") {

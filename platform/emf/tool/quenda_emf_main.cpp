@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/app/file_errors.h"
+#include "platform/app/command_line_tool.h"
 #include "platform/emf/byte_span.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_records.h"
 #include "platform/emf/emf_validator.h"
-#include "platform/emf/tool/offscreen_platform.h"
 #include "platform/gdi/gdi_error.h"
 #include "platform/gdi/painter_dc.h"
 
@@ -157,7 +157,7 @@ int Render(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  quenda::emf::UseOffscreenPlatformUnlessSet();
+  quenda::app::PrepareCommandLineTool();
   QGuiApplication app(argc, argv);
   const QStringList args = QCoreApplication::arguments();
   if (args.size() == 3 && args[1] == "info") {

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "platform/emf/tool/offscreen_platform.h"
+#include "platform/app/command_line_tool.h"
 #include "platform/richtext/plain_text.h"
 #include "platform/richtext/rtf_reader.h"
 
@@ -32,7 +32,7 @@ int Text(const QString& fileName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  quenda::emf::UseOffscreenPlatformUnlessSet();
+  quenda::app::PrepareCommandLineTool();
   QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() == 3 && args[1] == u"text") {
