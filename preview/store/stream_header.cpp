@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
 
 #include "preview/store/stream_io.h"
 
@@ -9,7 +10,8 @@ namespace quenda::preview {
 
 void WriteStreamHeader(QIODevice& stream, const TStreamHeader& header) {
   std::uint8_t bytes[6];
-  std::copy(header.Signature.begin(), header.Signature.end(), bytes);
+  // memcpy, as GCC's overflow check misreads std::copy into the array at -O3.
+  std::memcpy(bytes, header.Signature.data(), header.Signature.size());
   qToLittleEndian(header.Version, bytes + 4);
   WriteExact(stream, bytes, sizeof bytes);
 }
