@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextCursor>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -80,27 +81,49 @@ gdi::TDeviceMetrics A4Printer() {
   return printer;
 }
 
-void BM_LayOutAndRecordPages(benchmark::State& state) {
-  const gdi::TDeviceMetrics printer = A4Printer();
+// Lays the document out page by page, handing each band to `draw`; answers the pages.
+int LayOutPages(const std::function<void(const TRichTextLayout&, const TTextBand&)>& draw) {
+  TRichTextLayout layout(Document());
+  int first = 0;
   int pages = 0;
-  for (auto _ : state) {
-    TRichTextLayout layout(Document());
-    int first = 0;
-    pages = 0;
-    while (first < layout.TextLength()) {
-      const TTextBand band = layout.FormatRange(first, -1, kTextArea);
-      emf::TEmfRecorder recorder(printer, "bench", "page");
-      layout.DrawBand(recorder, band);
-      benchmark::DoNotOptimize(recorder.Finish());
-      first = band.Next;
-      ++pages;
-    }
+  while (first < layout.TextLength()) {
+    const TTextBand band = layout.FormatRange(first, -1, kTextArea);
+    draw(layout, band);
+    first = band.Next;
+    ++pages;
   }
+  return pages;
+}
+
+void ReportPages(benchmark::State& state, int pages) {
   state.counters["pages"] = pages;
   state.counters["pages/s"] =
       benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_LayOutAndRecordPages(benchmark::State& state) {
+  const gdi::TDeviceMetrics printer = A4Printer();
+  int pages = 0;
+  for (auto _ : state) {
+    pages = LayOutPages([&printer](const TRichTextLayout& layout, const TTextBand& band) {
+      emf::TEmfRecorder recorder(printer, "bench", "page");
+      layout.DrawBand(recorder, band);
+      benchmark::DoNotOptimize(recorder.Finish());
+    });
+  }
+  ReportPages(state, pages);
+}
 BENCHMARK(BM_LayOutAndRecordPages)->Unit(benchmark::kMillisecond);
+
+// The layout's share: the same pages formatted but not drawn.
+void BM_LayOutPagesOnly(benchmark::State& state) {
+  int pages = 0;
+  for (auto _ : state) {
+    pages = LayOutPages([](const TRichTextLayout&, const TTextBand&) {});
+  }
+  ReportPages(state, pages);
+}
+BENCHMARK(BM_LayOutPagesOnly)->Unit(benchmark::kMillisecond);
 
 void BM_QTextDocumentPrintToPdf(benchmark::State& state) {
   const QString pdf = QDir(QDir::tempPath()).filePath(QStringLiteral("quenda-bench-richtext.pdf"));
@@ -119,9 +142,7 @@ void BM_QTextDocumentPrintToPdf(benchmark::State& state) {
     pages = static_cast<int>(QString::fromLatin1(file.readAll()).count(kPage));
   }
   QFile::remove(pdf);
-  state.counters["pages"] = pages;
-  state.counters["pages/s"] =
-      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsIterationInvariantRate);
+  ReportPages(state, pages);
 }
 BENCHMARK(BM_QTextDocumentPrintToPdf)->Unit(benchmark::kMillisecond);
 
