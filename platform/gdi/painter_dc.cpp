@@ -976,7 +976,7 @@ void TPainterDc::ExtTextOut(TPoint point, std::uint32_t options, const std::opti
   FPainter.setPen(ToQColor(FDc.TextColor));
   if (dx.empty()) {
     FPainter.drawText(QPointF(x0, baseline), text.toString());
-  } else if (!DrawGlyphRun(font, text, QPointF(x0, baseline), positions)) {
+  } else if (!DrawGlyphRun(font, text, QPointF(x0, baseline), positions, width)) {
     for (qsizetype i = 0; i < text.size(); ++i) {
       if (text[i].isLowSurrogate())
         continue;
@@ -989,29 +989,43 @@ void TPainterDc::ExtTextOut(TPoint point, std::uint32_t options, const std::opti
 }
 
 bool TPainterDc::DrawGlyphRun(const QFont& font, QStringView text, QPointF origin,
-                              const std::vector<QPointF>& positions) {
+                              const std::vector<QPointF>& positions, double width) {
   // One glyph per character, straight from the font's own table: no fallback fonts, so a
   // character the font lacks is drawn one by one through Qt's font matching instead.
   if (font.stretch() != QFont::AnyStretch && font.stretch() != QFont::Unstretched)
     return false;
-  QRawFont raw = QRawFont::fromFont(font);
-  if (!raw.isValid())
+  // Qt renders a font at a whole pixel size and keeps its glyphs; the exact size is a scale
+  // on top, so the glyphs come from that cache. A raw font resized to the exact size would be
+  // a new font engine, rendering every glyph afresh, on every call.
+  const QRawFont raw = QRawFont::fromFont(font);
+  if (!raw.isValid() || raw.pixelSize() <= 0)
     return false;
-  raw.setPixelSize(font.pointSizeF() * FPainter.device()->logicalDpiY() / 72);
+  const double scale = font.pointSizeF() * FPainter.device()->logicalDpiY() / 72 / raw.pixelSize();
   const QList<quint32> glyphs = raw.glyphIndexesForString(text.toString());
   if (glyphs.size() != text.size() || glyphs.contains(0u))
     return false;
   QList<QPointF> placed;
   placed.reserve(glyphs.size());
   for (const QPointF& p : positions)
-    placed.push_back(origin + p);
+    placed.push_back(p / scale);
   QGlyphRun run;
   run.setRawFont(raw);
   run.setGlyphIndexes(glyphs);
   run.setPositions(placed);
-  run.setUnderline(font.underline());
-  run.setStrikeOut(font.strikeOut());
-  FPainter.drawGlyphRun(QPointF(0, 0), run);
+  FPainter.setTransform(QTransform::fromScale(scale, scale) * FPainter.transform());
+  FPainter.drawGlyphRun(origin / scale, run);
+  // Qt puts a glyph run's own underline and strike-out off the baseline when the painter is
+  // moved, so they are drawn here, across the advances as GDI draws them.
+  const double thickness = std::max(raw.lineThickness(), 1 / scale);
+  const auto drawLine = [&](double offset) {
+    FPainter.fillRect(QRectF(origin.x() / scale, origin.y() / scale + offset - thickness / 2,
+                             width / scale, thickness),
+                      FPainter.pen().color());
+  };
+  if (font.underline())
+    drawLine(raw.underlinePosition());
+  if (font.strikeOut())
+    drawLine(-raw.ascent() / 3);
   return true;
 }
 

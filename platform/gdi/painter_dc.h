@@ -182,9 +182,10 @@ class TPainterDc final : public TDeviceContext {
   void StrokeDevicePath(const QPainterPath& path, const TDeviceStroke& stroke);
   // Paints with `rop`: a composition mode on raster devices, the white-paper colour elsewhere.
   void PaintWithRop(TRop2 rop, TColorRef color, const std::function<void(const QColor*)>& paint);
-  // Characters at given places in one call; false where the font cannot draw them that way.
+  // Characters at given places in one call, with their underline and strike-out across
+  // `width`; false where the font cannot draw them that way.
   bool DrawGlyphRun(const QFont& font, QStringView text, QPointF origin,
-                    const std::vector<QPointF>& positions);
+                    const std::vector<QPointF>& positions, double width);
   void ResetPainter();
   void ApplyClip();
   void AppendToPath(const QPainterPath& devicePath);
