@@ -1,6 +1,7 @@
 // Recording and playing one report page as an enhanced metafile, side by side with Qt's own
-// recorder (QPicture) drawing the same page: 20 framed ellipses, 40 lines of text and one
-// 24-bit bitmap on an A4 sheet at 96 dpi.
+// recorder (QPicture) drawing the same page and with QPainter drawing it directly: 20 framed
+// ellipses, 40 lines of text and one 24-bit bitmap on an A4 sheet at 96 dpi. Playback should
+// take at most 1.1 times the direct drawing.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -132,5 +133,16 @@ void BM_PlayQPicture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlayQPicture)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawDirect(benchmark::State& state) {
+  const QImage photo = Photo();
+  QImage image(kPageWidth, kPageHeight, QImage::Format_RGB32);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    DrawOnPainter(painter, photo);
+  }
+}
+BENCHMARK(BM_DrawDirect)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Report pages as the preview draws them: one A4 page of framed text boxes, lines and rectangles
-// drawn into a window-sized rectangle, smoothly and plainly; and the TIFF export of a 100-page
+// drawn into a window-sized rectangle, smoothly and plainly; a window-sized view of it at three
+// zooms through the engine against QPainter drawing it directly; and the TIFF export of a 100-page
 // document against the encoding of the same 100 frames alone (the export should take at most
 // twice as long).
 #include <benchmark/benchmark.h>
@@ -7,10 +8,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <cmath>
 #include <vector>
 
 #include "platform/app/command_line_tool.h"
+#include "platform/emf/emf_recorder.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/imaging/tiff_writer.h"
 #include "preview/document/gdi_plus_subset.h"
@@ -27,35 +31,73 @@ QString BenchFile(const char* name) {
   return QDir(QDir::tempPath()).filePath(QStringLiteral("quenda-bench-drawing-%1").arg(name));
 }
 
-// A dozen framed boxes with four lines of text each, a rule under the title, a few lines and
-// rectangles: the make-up of a promissory note.
-void RecordReportPage(TPreviewControl& control, int pageNo) {
-  gdi::vcl::TCanvas& canvas = *control.Canvas();
-  const auto box = [&control](int left, int top, int width, int height) {
-    return control.BoundsFrom(preview::mmLoMetric, left, top, width, height);
+// What a report page holds, in tenths of a millimetre from the sheet's top-left corner: a dozen
+// framed boxes with four lines of text each, a rule under the title, a few lines and shaded
+// bands: the make-up of a promissory note.
+enum class TItemKind { Text, Frame, Band, Line };
+
+struct TPageItem {
+  TItemKind Kind;
+  QPoint From;  // text: its top-left corner; boxes: their top-left corner
+  QPoint To;    // boxes: their bottom-right corner, outside them; lines: where they end
+  QString Text;
+};
+
+std::vector<TPageItem> ReportPageItems(int pageNo) {
+  const auto box = [](TItemKind kind, int left, int top, int width, int height) {
+    return TPageItem{kind, QPoint(left, top), QPoint(left + width, top + height), {}};
   };
-  canvas.Font().SetSize(10);
-  const gdi::TRect title = box(150, 100, 1800, 120);
-  canvas.TextOut(title.Left, title.Top, QStringLiteral("Pagaré Número: %1/12").arg(pageNo));
-  canvas.MoveTo(title.Left, title.Bottom);
-  canvas.LineTo(title.Right, title.Bottom);
+  std::vector<TPageItem> items;
+  items.push_back(
+      {TItemKind::Text, {150, 100}, {}, QStringLiteral("Pagaré Número: %1/12").arg(pageNo)});
+  items.push_back({TItemKind::Line, {150, 220}, {1950, 220}, {}});
   for (int i = 0; i < 12; ++i) {
-    const gdi::TRect frame = box(150 + (i % 2) * 910, 300 + (i / 2) * 420, 880, 390);
-    canvas.Brush().SetColor(gdi::vcl::clWhite);
-    canvas.Rectangle(frame);
+    items.push_back(box(TItemKind::Frame, 150 + (i % 2) * 910, 300 + (i / 2) * 420, 880, 390));
     for (int line = 0; line < 4; ++line) {
-      const gdi::TRect text = box(180 + (i % 2) * 910, 330 + (i / 2) * 420 + line * 85, 0, 0);
-      canvas.TextOut(
-          text.Left, text.Top,
-          QStringLiteral("Cuota %1, línea %2: 1.234,56 € con intereses").arg(i).arg(line));
+      items.push_back(
+          {TItemKind::Text,
+           {180 + (i % 2) * 910, 330 + (i / 2) * 420 + line * 85},
+           {},
+           QStringLiteral("Cuota %1, línea %2: 1.234,56 € con intereses").arg(i).arg(line)});
     }
   }
   for (int i = 0; i < 4; ++i) {
-    const gdi::TRect band = box(150, 2880 - i * 60, 1800 - i * 300, 30);
-    canvas.Brush().SetColor(gdi::vcl::clSilver);
-    canvas.Rectangle(band);
-    canvas.MoveTo(band.Left, band.Bottom + 10);
-    canvas.LineTo(band.Right, band.Top - 40);
+    const TPageItem band = box(TItemKind::Band, 150, 2880 - i * 60, 1800 - i * 300, 30);
+    items.push_back(band);
+    items.push_back({TItemKind::Line,
+                     {band.From.x(), band.To.y() + 10},
+                     {band.To.x(), band.From.y() - 40},
+                     {}});
+  }
+  return items;
+}
+
+constexpr int kFontPoints = 10;
+
+void RecordReportPage(TPreviewControl& control, int pageNo) {
+  gdi::vcl::TCanvas& canvas = *control.Canvas();
+  const auto point = [&control](QPoint p) {
+    return control.PointFrom(preview::mmLoMetric, p.x(), p.y());
+  };
+  canvas.Font().SetSize(kFontPoints);
+  for (const TPageItem& item : ReportPageItems(pageNo)) {
+    const gdi::TPoint from = point(item.From);
+    const gdi::TPoint to = point(item.To);
+    switch (item.Kind) {
+      case TItemKind::Text:
+        canvas.TextOut(from.X, from.Y, item.Text);
+        break;
+      case TItemKind::Frame:
+      case TItemKind::Band:
+        canvas.Brush().SetColor(item.Kind == TItemKind::Frame ? gdi::vcl::clWhite
+                                                              : gdi::vcl::clSilver);
+        canvas.Rectangle({from.X, from.Y, to.X, to.Y});
+        break;
+      case TItemKind::Line:
+        canvas.MoveTo(from.X, from.Y);
+        canvas.LineTo(to.X, to.Y);
+        break;
+    }
   }
 }
 
@@ -96,6 +138,73 @@ void BM_DrawPage(benchmark::State& state) {
   state.SetLabel(state.range(0) != 0 ? "smooth" : "plain");
 }
 BENCHMARK(BM_DrawPage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A window-sized view of the first page's top-left corner at a zoom in percent (the benchmark's
+// argument), as the preview draws it: the page played smoothly through the engine, side by side
+// with QPainter drawing the same text and shapes itself. The engine should take at most 1.2
+// times the direct drawing, and draw at least 60 views a second at 400 %.
+constexpr QSize kViewSize(1280, 800);
+
+void BM_ViewThroughEngine(benchmark::State& state) {
+  const double zoom = state.range(0) / 100.0;
+  const preview::TGDIPlusSubset subset;
+  const emf::TMetafile& page = *Report().Pages(1);
+  const gdi::TRect pageRect{0, 0, static_cast<std::int32_t>(std::lround(page.Width() * zoom)),
+                            static_cast<std::int32_t>(std::lround(page.Height() * zoom))};
+  QImage view(kViewSize, QImage::Format_RGB32);
+  for (auto _ : state) {
+    view.fill(Qt::white);
+    QPainter painter(&view);
+    gdi::TPainterDc dc(painter);
+    gdi::vcl::TCanvas canvas(&dc);
+    subset.Draw(canvas, pageRect, page);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ViewThroughEngine)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+void DrawReportPageDirectly(QPainter& painter, double zoom) {
+  const double pixelsPerUnit = zoom * emf::ScreenReferenceDevice().LogPixelsX / 254.0;
+  const auto at = [pixelsPerUnit](QPoint p) { return QPointF(p) * pixelsPerUnit; };
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPointSizeF(kFontPoints * zoom);
+  painter.setFont(font);
+  const double ascent = QFontMetricsF(font, painter.device()).ascent();
+  const QPen line(Qt::black, zoom, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  painter.setBackground(Qt::white);
+  for (const TPageItem& item : ReportPageItems(1)) {
+    switch (item.Kind) {
+      case TItemKind::Text:
+        painter.setPen(Qt::black);
+        painter.drawText(at(item.From) + QPointF(0, ascent), item.Text);
+        break;
+      case TItemKind::Frame:
+      case TItemKind::Band:
+        painter.setPen(line);
+        painter.setBrush(item.Kind == TItemKind::Frame ? Qt::white : Qt::lightGray);
+        painter.drawRect(QRectF(at(item.From), at(item.To)));
+        break;
+      case TItemKind::Line:
+        painter.setPen(line);
+        painter.drawLine(at(item.From), at(item.To));
+        break;
+    }
+  }
+}
+
+void BM_ViewDirect(benchmark::State& state) {
+  const double zoom = state.range(0) / 100.0;
+  QImage view(kViewSize, QImage::Format_RGB32);
+  for (auto _ : state) {
+    view.fill(Qt::white);
+    QPainter painter(&view);
+    DrawReportPageDirectly(painter, zoom);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ViewDirect)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void BM_TiffExport(benchmark::State& state) {
   TPreviewControl& control = Report();

@@ -75,37 +75,48 @@ void DecodeUncompressed(const TDibView& dib, std::int64_t width, std::int64_t he
       masks[i] = ReadLe32(dib.ColorTable, static_cast<std::size_t>(i) * 4);
   }
   const TChannel red(masks[0]), green(masks[1]), blue(masks[2]);
-  for (std::int64_t y = 0; y < height; ++y) {
-    const std::uint8_t* row = dib.Bits.data() + stride * static_cast<std::uint64_t>(y);
-    auto* out =
-        reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(bottomUp ? height - 1 - y : y)));
-    for (std::int64_t x = 0; x < width; ++x) {
-      switch (bits) {
-        case 1:
-          out[x] = table[(row[x / 8] >> (7 - x % 8)) & 1];
-          break;
-        case 4:
-          out[x] = table[(row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF];
-          break;
-        case 8:
-          out[x] = table[row[x]];
-          break;
-        case 16: {
-          const std::uint32_t p = std::uint32_t{row[x * 2]} | std::uint32_t{row[x * 2 + 1]} << 8;
-          out[x] = qRgb(int(red.Extract(p)), int(green.Extract(p)), int(blue.Extract(p)));
-          break;
-        }
-        case 24:
-          out[x] = qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-          break;
-        default: {
-          const std::uint32_t p = std::uint32_t{row[x * 4]} | std::uint32_t{row[x * 4 + 1]} << 8 |
-                                  std::uint32_t{row[x * 4 + 2]} << 16 |
-                                  std::uint32_t{row[x * 4 + 3]} << 24;
-          out[x] = qRgb(int(red.Extract(p)), int(green.Extract(p)), int(blue.Extract(p)));
-        }
-      }
+  // The depth is settled once, outside the pixel loop, so that each depth gets a loop of its own.
+  const auto decode = [&](auto pixelAt) {
+    for (std::int64_t y = 0; y < height; ++y) {
+      const std::uint8_t* row = dib.Bits.data() + stride * static_cast<std::uint64_t>(y);
+      auto* out =
+          reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(bottomUp ? height - 1 - y : y)));
+      for (std::int64_t x = 0; x < width; ++x)
+        out[x] = pixelAt(row, x);
     }
+  };
+  const auto masked = [&](std::uint32_t p) {
+    return qRgb(int(red.Extract(p)), int(green.Extract(p)), int(blue.Extract(p)));
+  };
+  switch (bits) {
+    case 1:
+      decode([&](const std::uint8_t* row, std::int64_t x) {
+        return table[(row[x / 8] >> (7 - x % 8)) & 1];
+      });
+      break;
+    case 4:
+      decode([&](const std::uint8_t* row, std::int64_t x) {
+        return table[(row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xF];
+      });
+      break;
+    case 8:
+      decode([&](const std::uint8_t* row, std::int64_t x) { return table[row[x]]; });
+      break;
+    case 16:
+      decode([&](const std::uint8_t* row, std::int64_t x) {
+        return masked(std::uint32_t{row[x * 2]} | std::uint32_t{row[x * 2 + 1]} << 8);
+      });
+      break;
+    case 24:
+      decode([](const std::uint8_t* row, std::int64_t x) {
+        return qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+      });
+      break;
+    default:
+      decode([&](const std::uint8_t* row, std::int64_t x) {
+        return masked(std::uint32_t{row[x * 4]} | std::uint32_t{row[x * 4 + 1]} << 8 |
+                      std::uint32_t{row[x * 4 + 2]} << 16 | std::uint32_t{row[x * 4 + 3]} << 24);
+      });
   }
 }
 

@@ -863,20 +863,28 @@ void TPainterDc::SelectClipPath(TRegionMode mode) {
 
 // --- Text ---------------------------------------------------------------------------------------
 
-QFont TPainterDc::CurrentFont() const {
+const TPainterDc::TFontCacheEntry& TPainterDc::CurrentFont() const {
   const double sx = FontScaleX(), sy = FontScaleY();
   if (FFontCache && FFontCache->Handle == FDc.Font && FFontCache->ScaleX == sx &&
       FFontCache->ScaleY == sy) {
-    return FFontCache->Font;
+    return *FFontCache;
   }
   const TGdiObject* object = FObjects.Find(FDc.Font);
   const auto* font = object != nullptr ? std::get_if<TLogFont>(object) : nullptr;
   const TLogFont& lf =
       font != nullptr ? *font : std::get<TLogFont>(StockObject(TStockObject::SystemFont));
-  FFontCache = TFontCacheEntry{
-      FDc.Font, sx, sy,
-      FontFromLogFont(lf, lf.Height * sy, lf.Width * sx, FPainter.device()->logicalDpiY())};
-  return FFontCache->Font;
+  const int dpi = FPainter.device()->logicalDpiY();
+  TFontCacheEntry& entry = FFontCache.emplace(TFontCacheEntry{
+      FDc.Font, sx, sy, FontFromLogFont(lf, lf.Height * sy, lf.Width * sx, dpi), {}, 1});
+  // Qt renders a font at a whole pixel size and keeps its glyphs; the exact size is a scale on
+  // top, so the glyphs come from that cache. A raw font resized to the exact size would be a
+  // new font engine, rendering every glyph afresh, on every call.
+  entry.Glyphs = QRawFont::fromFont(entry.Font);
+  if (entry.Glyphs.isValid() && entry.Glyphs.pixelSize() > 0)
+    entry.GlyphScale = entry.Font.pointSizeF() * dpi / 72 / entry.Glyphs.pixelSize();
+  else
+    entry.Glyphs = QRawFont();
+  return entry;
 }
 
 void TPainterDc::ExtTextOut(TPoint point, std::uint32_t options, const std::optional<TRect>& rect,
@@ -887,7 +895,8 @@ void TPainterDc::ExtTextOut(TPoint point, std::uint32_t options, const std::opti
   }
   const bool updateCp = (FDc.TextAlign & text_align::UpdateCp) != 0;
   const QPointF origin = ToDevice(updateCp ? FDc.CurrentPosition : point);
-  const QFont font = CurrentFont();
+  const TFontCacheEntry& fontEntry = CurrentFont();
+  const QFont& font = fontEntry.Font;
   const QFontMetricsF metrics(font, FPainter.device());
   const double sx = FontScaleX(), sy = FontScaleY();
 
@@ -957,13 +966,15 @@ void TPainterDc::ExtTextOut(TPoint point, std::uint32_t options, const std::opti
     return;
   }
 
+  // Every drawing call sets the painter up afresh, so only a clip of the text's own needs
+  // undoing afterwards.
   ResetPainter();
-  FPainter.save();
+  const bool clipped = rect && (options & text_out::Clipped) != 0;
   if (rect) {
     const QPainterPath box = DeviceRectPath(Mapping(), *rect);
     if ((options & text_out::Opaque) != 0)
       FPainter.fillPath(box, ToQColor(FDc.BkColor));
-    if ((options & text_out::Clipped) != 0)
+    if (clipped)
       FPainter.setClipPath(box, Qt::IntersectClip);
   }
   FPainter.setTransform(local * FBase);
@@ -976,7 +987,7 @@ void TPainterDc::ExtTextOut(TPoint point, std::uint32_t options, const std::opti
   FPainter.setPen(ToQColor(FDc.TextColor));
   if (dx.empty()) {
     FPainter.drawText(QPointF(x0, baseline), text.toString());
-  } else if (!DrawGlyphRun(font, text, QPointF(x0, baseline), positions)) {
+  } else if (!DrawGlyphRun(fontEntry, text, QPointF(x0, baseline), positions, width)) {
     for (qsizetype i = 0; i < text.size(); ++i) {
       if (text[i].isLowSurrogate())
         continue;
@@ -985,38 +996,49 @@ void TPainterDc::ExtTextOut(TPoint point, std::uint32_t options, const std::opti
                         text.mid(i, pair ? 2 : 1).toString());
     }
   }
-  FPainter.restore();
+  if (clipped)
+    ApplyClip();
 }
 
-bool TPainterDc::DrawGlyphRun(const QFont& font, QStringView text, QPointF origin,
-                              const std::vector<QPointF>& positions) {
+bool TPainterDc::DrawGlyphRun(const TFontCacheEntry& font, QStringView text, QPointF origin,
+                              const std::vector<QPointF>& positions, double width) {
   // One glyph per character, straight from the font's own table: no fallback fonts, so a
   // character the font lacks is drawn one by one through Qt's font matching instead.
-  if (font.stretch() != QFont::AnyStretch && font.stretch() != QFont::Unstretched)
+  if (!font.Glyphs.isValid() ||
+      (font.Font.stretch() != QFont::AnyStretch && font.Font.stretch() != QFont::Unstretched))
     return false;
-  QRawFont raw = QRawFont::fromFont(font);
-  if (!raw.isValid())
-    return false;
-  raw.setPixelSize(font.pointSizeF() * FPainter.device()->logicalDpiY() / 72);
+  const QRawFont& raw = font.Glyphs;
+  const double scale = font.GlyphScale;
   const QList<quint32> glyphs = raw.glyphIndexesForString(text.toString());
   if (glyphs.size() != text.size() || glyphs.contains(0u))
     return false;
   QList<QPointF> placed;
   placed.reserve(glyphs.size());
   for (const QPointF& p : positions)
-    placed.push_back(origin + p);
+    placed.push_back(p / scale);
   QGlyphRun run;
   run.setRawFont(raw);
   run.setGlyphIndexes(glyphs);
   run.setPositions(placed);
-  run.setUnderline(font.underline());
-  run.setStrikeOut(font.strikeOut());
-  FPainter.drawGlyphRun(QPointF(0, 0), run);
+  FPainter.setTransform(QTransform::fromScale(scale, scale) * FPainter.transform());
+  FPainter.drawGlyphRun(origin / scale, run);
+  // Qt puts a glyph run's own underline and strike-out off the baseline when the painter is
+  // moved, so they are drawn here, across the advances as GDI draws them.
+  const double thickness = std::max(raw.lineThickness(), 1 / scale);
+  const auto drawLine = [&](double offset) {
+    FPainter.fillRect(QRectF(origin.x() / scale, origin.y() / scale + offset - thickness / 2,
+                             width / scale, thickness),
+                      FPainter.pen().color());
+  };
+  if (font.Font.underline())
+    drawLine(raw.underlinePosition());
+  if (font.Font.strikeOut())
+    drawLine(-raw.ascent() / 3);
   return true;
 }
 
 TSize TPainterDc::GetTextExtentPoint(QStringView text) const {
-  const QFontMetricsF metrics(CurrentFont(), FPainter.device());
+  const QFontMetricsF metrics(CurrentFont().Font, FPainter.device());
   return {static_cast<std::int32_t>(
               std::lround(metrics.horizontalAdvance(text.toString()) / FontScaleX())),
           static_cast<std::int32_t>(
@@ -1024,7 +1046,7 @@ TSize TPainterDc::GetTextExtentPoint(QStringView text) const {
 }
 
 TTextMetric TPainterDc::GetTextMetrics() const {
-  const QFont font = CurrentFont();
+  const QFont font = CurrentFont().Font;
   const QFontMetricsF metrics(font, FPainter.device());
   const double sx = FontScaleX(), sy = FontScaleY();
   auto y = [&](double v) { return static_cast<std::int32_t>(std::lround(v / sy)); };

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -151,6 +152,16 @@ class TPainterDc final : public TDeviceContext {
   void GdiComment(std::span<const std::uint8_t> data) override;
 
  private:
+  struct TFontCacheEntry {
+    TGdiHandle Handle = TGdiHandle::Null;
+    double ScaleX = 0;
+    double ScaleY = 0;
+    QFont Font;
+    // The glyphs of the font at the whole pixel size Qt renders it with, and the scale from
+    // there to the exact size; invalid where Qt has no such font.
+    QRawFont Glyphs;
+    double GlyphScale = 1;
+  };
   struct TShape {
     QPainterPath Fill;     // device pixels; the area the brush paints
     QPainterPath Outline;  // device pixels; where the pen runs
@@ -166,7 +177,7 @@ class TPainterDc final : public TDeviceContext {
   double FontScaleX() const;
   double FontScaleY() const;
   std::optional<TDeviceStroke> CurrentStroke() const;
-  QFont CurrentFont() const;
+  const TFontCacheEntry& CurrentFont() const;
   Qt::FillRule FillRule() const;
   QPainterPath PolyPath(std::span<const TPoint> points, bool closed) const;
   QPainterPath BezierPath(std::span<const TPoint> points) const;
@@ -182,9 +193,10 @@ class TPainterDc final : public TDeviceContext {
   void StrokeDevicePath(const QPainterPath& path, const TDeviceStroke& stroke);
   // Paints with `rop`: a composition mode on raster devices, the white-paper colour elsewhere.
   void PaintWithRop(TRop2 rop, TColorRef color, const std::function<void(const QColor*)>& paint);
-  // Characters at given places in one call; false where the font cannot draw them that way.
-  bool DrawGlyphRun(const QFont& font, QStringView text, QPointF origin,
-                    const std::vector<QPointF>& positions);
+  // Characters at given places in one call, with their underline and strike-out across
+  // `width`; false where the font cannot draw them that way.
+  bool DrawGlyphRun(const TFontCacheEntry& font, QStringView text, QPointF origin,
+                    const std::vector<QPointF>& positions, double width);
   void ResetPainter();
   void ApplyClip();
   void AppendToPath(const QPainterPath& devicePath);
@@ -201,12 +213,6 @@ class TPainterDc final : public TDeviceContext {
   TSavedDcStates FSaved;
   TGdiObjectTable FObjects;
   // The last font made, by handle and scale: making a QFont from a logical font costs a lookup.
-  struct TFontCacheEntry {
-    TGdiHandle Handle = TGdiHandle::Null;
-    double ScaleX = 0;
-    double ScaleY = 0;
-    QFont Font;
-  };
   mutable std::optional<TFontCacheEntry> FFontCache;
   bool FPathOpen = false;
   std::optional<QPainterPath> FPath;

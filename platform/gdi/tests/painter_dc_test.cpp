@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "platform/gdi/dc_paint_device.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_error.h"
+#include "platform/gdi/log_font.h"
 #include "platform/gdi/tests/render_on_white.h"
 
 namespace quenda::gdi {
@@ -672,6 +676,98 @@ TEST(PainterDc, TextAdvancesPlaceEachCharacter) {
     const std::int32_t shortDx[] = {5};
     EXPECT_THROW(dc.ExtTextOut({0, 0}, 0, std::nullopt, u"ab", shortDx), TGdiError);
   });
+}
+
+// The ink of each character cell of a run drawn from `left` on with the same advance each.
+std::vector<QRect> InkPerCell(const QImage& image, double left, double advance, int cells) {
+  std::vector<QRect> boxes;
+  for (int i = 0; i < cells; ++i) {
+    const int from = static_cast<int>(std::lround(left + i * advance));
+    const int to = static_cast<int>(std::lround(left + (i + 1) * advance));
+    boxes.push_back(Ink(image.copy(from, 0, to - from, image.height())).translated(from, 0));
+  }
+  return boxes;
+}
+
+TEST(PainterDc, ZoomedTextHasItsExactSizeAndTheGivenAdvances) {
+  // Most zooms make the font's pixel size fractional, which Qt's own fonts round away.
+  for (const double zoom : {1.0, 1.5, 2.5, 3.3}) {
+    SCOPED_TRACE(zoom);
+    const std::int32_t dx[] = {30, 30, 30};
+    const QSize size(static_cast<int>(120 * zoom), static_cast<int>(60 * zoom));
+    const QImage image = Render(
+        [&](TPainterDc& dc) {
+          dc.SetMapMode(TMapMode::Anisotropic);
+          dc.SetWindowExt({100, 100});
+          dc.SetViewportExt({static_cast<std::int32_t>(std::lround(100 * zoom)),
+                             static_cast<std::int32_t>(std::lround(100 * zoom))});
+          SelectArial(dc, -21);
+          dc.SetTextAlign(text_align::Baseline);
+          dc.ExtTextOut({10, 40}, 0, std::nullopt, u"HgW", dx);
+        },
+        size);
+    // Each glyph of a font made at exactly the zoomed size, where the advances put it.
+    QImage expected(size, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      TLogFont logFont;
+      logFont.FaceName = QStringLiteral("Arial");
+      logFont.Height = -21;
+      QRawFont raw = QRawFont::fromFont(FontFromLogFont(logFont, -21 * zoom, 0, 96));
+      raw.setPixelSize(21 * zoom);
+      QGlyphRun run;
+      run.setRawFont(raw);
+      run.setGlyphIndexes(raw.glyphIndexesForString(QStringLiteral("HgW")));
+      run.setPositions({QPointF(10 * zoom, 40 * zoom), QPointF(40 * zoom, 40 * zoom),
+                        QPointF(70 * zoom, 40 * zoom)});
+      QPainter painter(&expected);
+      painter.drawGlyphRun(QPointF(0, 0), run);
+    }
+    const std::vector<QRect> drawn = InkPerCell(image, 10 * zoom, 30 * zoom, 3);
+    const std::vector<QRect> wanted = InkPerCell(expected, 10 * zoom, 30 * zoom, 3);
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_FALSE(drawn[i].isEmpty());
+      EXPECT_NEAR(drawn[i].left(), wanted[i].left(), 1);
+      EXPECT_NEAR(drawn[i].right(), wanted[i].right(), 1);
+      EXPECT_NEAR(drawn[i].top(), wanted[i].top(), 1);
+      EXPECT_NEAR(drawn[i].bottom(), wanted[i].bottom(), 1);
+    }
+  }
+}
+
+TEST(PainterDc, UnderlineAndStrikeOutRunAlongTheAdvancedText) {
+  struct TCase {
+    bool Underline;
+    int FromRow, ToRow;  // where the line may lie, in the gap between two letters
+  };
+  // Baseline at row 50; Liberation Sans at 20 pixels rises 14.5 pixels to its capitals.
+  const TCase cases[] = {{true, 50, 54}, {false, 40, 47}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Underline);
+    const std::int32_t dx[] = {20, 20, 20};
+    const QImage image = Render(
+        [&](TPainterDc& dc) {
+          TLogFont font;
+          font.Height = -20;
+          font.FaceName = QStringLiteral("Arial");
+          font.Underline = c.Underline ? 1 : 0;
+          font.StrikeOut = c.Underline ? 0 : 1;
+          dc.SelectObject(dc.CreateFontIndirect(font));
+          dc.SetBkMode(TBkMode::Transparent);
+          dc.SetTextAlign(text_align::Baseline);
+          dc.ExtTextOut({10, 50}, 0, std::nullopt, u"HHH", dx);
+        },
+        {100, 100});
+    for (const int column : {30, 50, 69}) {  // between the letters and at the run's end
+      SCOPED_TRACE(column);
+      const QRect line = Ink(image.copy(column, 0, 1, image.height()));
+      ASSERT_FALSE(line.isEmpty());
+      EXPECT_GE(line.top(), c.FromRow);
+      EXPECT_LE(line.bottom(), c.ToRow);
+    }
+    EXPECT_EQ(Ink(image.copy(71, 0, 29, image.height())), QRect());  // nothing past the run
+  }
 }
 
 TEST(PainterDc, EscapementTurnsTheText) {
