@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -318,6 +320,7 @@ TEST(BrowserProgram, TheTitleBarReadsExactlyTheCaptionOnARealXServer) {
   if (geteuid() == 0) {
     env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
   }
+  env.insert("QUENDA_DB_PASSWORD", "48151623");  // the suite's setting, not this program's
   QProcess program;
   program.setProcessEnvironment(env);
   program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -331,6 +334,25 @@ TEST(BrowserProgram, TheTitleBarReadsExactlyTheCaptionOnARealXServer) {
       return t.NetWmName.startsWith("Quenda. Verificado...");
     });
   });
+  // Neither the program's environment nor its web engine processes' hold the password.
+  const QString pid = QString::number(program.processId());
+  QStringList environments{"/proc/" + pid + "/environ"};
+  for (const QString& entry : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+    QFile stat("/proc/" + entry + "/stat");
+    if (stat.open(QIODevice::ReadOnly)) {
+      const QList<QByteArray> fields = stat.readAll().split(')').last().split(' ');
+      if (fields.size() > 2 && fields[2] == pid.toLatin1()) {
+        environments << "/proc/" + entry + "/environ";
+      }
+    }
+  }
+  EXPECT_GT(environments.size(), 1) << "no web engine process found";
+  for (const QString& name : environments) {
+    QFile environment(name);
+    if (environment.open(QIODevice::ReadOnly)) {
+      EXPECT_FALSE(environment.readAll().contains("48151623")) << name.toStdString();
+    }
+  }
   program.terminate();
   program.waitForFinished();
   ASSERT_TRUE(loaded) << "the page did not load: no window titled \"Quenda. Verificado...\"";

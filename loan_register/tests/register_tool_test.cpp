@@ -148,7 +148,14 @@ TEST(RegisterTool, AFirstRunAsksThePasswordTwiceAndAMistypedOneAgain) {
   EXPECT_TRUE(typo.err.contains("wrong password")) << typo.err.toStdString();
   EXPECT_EQ(typo.err.count("Password: "), 1);
   EXPECT_EQ(RunOnTerminal({"summary", dir.path()}, {"11223344"}).exitCode, 0);
+
+  // A missing file is made again only under a password that opened the others.
+  const QString loans = QDir(dir.path()).filePath("ZUR4.abs");
+  ASSERT_TRUE(QFile::remove(loans));
+  EXPECT_EQ(RunTool({"summary", dir.path()}, "11223345").exitCode, 1);
+  EXPECT_FALSE(QFile::exists(loans));
   EXPECT_EQ(RunTool({"summary", dir.path()}, "11223344").exitCode, 0);
+  EXPECT_TRUE(QFile::exists(loans));
 }
 
 TEST(RegisterTool, RefusesBadInputWithAClearMessage) {

@@ -319,7 +319,6 @@ void TDatabase::Open() {
     throw EDatabaseError("Database: no file name was set before Open()");
   // Open() consumes the keyring, whatever its outcome.
   const std::shared_ptr<TKeyring> keyring = std::move(d->keyring);
-  d->keyring.reset();
   if (!keyring)
     Fail(d->fileName, QStringLiteral("no password was set before Open()"));
   d->created = false;

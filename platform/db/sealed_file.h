@@ -87,7 +87,7 @@ class TSecureBytes {
   bool Empty() const { return data_ == nullptr; }
   void Reset();  // wipes and frees
 
-  // Access protection while the bytes wait (password between SetPassword and Open).
+  // Access protection while the bytes wait (a keyring's password between derivations).
   void ProtectNoAccess();
   void ProtectReadOnly();
   void ProtectReadWrite();
