@@ -128,6 +128,15 @@ class TPreviewControl : public QAbstractScrollArea {
   }
   gdi::TRect PrinterPageBounds() const { return FDocument->PrinterPageBounds(); }
   gdi::TRect PrinterPhysicalPageBounds() const { return FDocument->PrinterPhysicalPageBounds(); }
+  static printing::TPrinter& Printer() { return TPreviewDocument::Printer(); }
+
+  // --- Printing (the document's)
+  void Print() { FDocument->Print(); }
+  void PrintPages(int fromPage, int toPage) { FDocument->PrintPages(fromPage, toPage); }
+  void PrintPagesEx(const TIntegerList& pages) { FDocument->PrintPagesEx(pages); }
+  bool DirectPrint() const { return FDocument->DirectPrint(); }
+  void SetDirectPrint(bool value) { FDocument->SetDirectPrint(value); }
+  const gdi::TDeviceMetrics* ReferenceDC() const { return FDocument->ReferenceDC(); }
 
   // --- Document
   TPreviewState State() const { return FDocument->State(); }
@@ -260,6 +269,10 @@ class TPreviewControl : public QAbstractScrollArea {
   TNotifyEvent OnZoomChange;
   TPreviewProgressEvent OnProgress;
   TPreviewPageProcessingEvent OnPageProcessing;
+  TNotifyEvent OnBeforePrint;
+  TNotifyEvent OnAfterPrint;
+  TPreviewPageDrawEvent OnPrintBackground;
+  TPreviewPageDrawEvent OnPrintAnnotation;
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
