@@ -27,6 +27,12 @@ const char* const kUsage =
     "3,1,3 or 2-5 (all pages when not given); print uses the system's default printer when\n"
     "--printer is not given, and printers marks it.\n";
 
+// Printing reports its progress on standard error, beside the tool's messages.
+int PrintWithProgress(const QStringList& args, QTextStream& out) {
+  QTextStream progress(stderr);
+  return quenda::preview::tool::PrintCommand(args, out, progress);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -45,16 +51,8 @@ int main(int argc, char* argv[]) {
   QTextStream err(stderr);
   using namespace quenda::preview::tool;
   const std::map<QString, int (*)(const QStringList&, QTextStream&)> commands{
-      {"info", InfoCommand},
-      {"extract", ExtractCommand},
-      {"pack", PackCommand},
-      {"render", RenderCommand},
-      {"tiff", TiffCommand},
-      {"print",
-       [](const QStringList& args, QTextStream& out) {
-         QTextStream progress(stderr);
-         return PrintCommand(args, out, progress);
-       }},
+      {"info", InfoCommand},        {"extract", ExtractCommand}, {"pack", PackCommand},
+      {"render", RenderCommand},    {"tiff", TiffCommand},       {"print", PrintWithProgress},
       {"printers", PrintersCommand}};
   QStringList args = QGuiApplication::arguments().mid(1);
   const auto command = args.isEmpty() ? commands.end() : commands.find(args.takeFirst());
