@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "preview/document/preview_document.h"
+#include "preview/view/page_setup_dialog.h"
 #include "preview/view/paper_view.h"
 #include "preview/view/paper_view_options.h"
 #include "preview/view/thumbnail_viewer.h"
@@ -129,6 +130,12 @@ class TPreviewControl : public QAbstractScrollArea {
   gdi::TRect PrinterPageBounds() const { return FDocument->PrinterPageBounds(); }
   gdi::TRect PrinterPhysicalPageBounds() const { return FDocument->PrinterPhysicalPageBounds(); }
   static printing::TPrinter& Printer() { return TPreviewDocument::Printer(); }
+  void SetPageSetupParameters(TPageSetupDialog& dialog) {
+    FDocument->SetPageSetupParameters(dialog.Parameters());
+  }
+  gdi::TRect GetPageSetupParameters(const TPageSetupDialog& dialog) {
+    return FDocument->GetPageSetupParameters(dialog.Parameters());
+  }
 
   // --- Printing (the document's)
   void Print() { FDocument->Print(); }
