@@ -1,6 +1,7 @@
 // Printing the document: recorded pages played onto the printer one at a time, and direct
 // printing, where BeginDoc .. EndDoc draw on the printer instead of recording.
 #include <algorithm>
+#include <exception>
 
 #include "platform/printing/printer.h"
 #include "preview/document/event_raising.h"
@@ -106,18 +107,27 @@ void TPreviewDocument::PrintPage(int pageNo, gdi::vcl::TCanvas& canvas, const gd
 
 void TPreviewDocument::FinalizePrinting(bool succeeded) {
   printing::TPrinter& printer = Printer();
-  if (!succeeded && printer.Printing()) {
-    printer.Abort();
-  }
-  if (printer.Printing()) {
-    if (FAnyPagePrinted) {
-      printer.EndDoc();
-    } else {
-      printer.EndDocWithoutPages();
+  // A queue that refuses the job at its end is reported, after the job's end was announced.
+  std::exception_ptr failure;
+  try {
+    if (!succeeded && printer.Printing()) {
+      printer.Abort();
     }
+    if (printer.Printing()) {
+      if (FAnyPagePrinted) {
+        printer.EndDoc();
+      } else {
+        printer.EndDocWithoutPages();
+      }
+    }
+  } catch (...) {
+    failure = std::current_exception();
   }
   printer.SetTitle({});
   DoAfterPrint();
+  if (failure) {
+    std::rethrow_exception(failure);
+  }
 }
 
 // --- Direct printing
