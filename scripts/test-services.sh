@@ -29,4 +29,9 @@ if ! lpstat -p "$queue" >/dev/null 2>&1; then
       echo "test-services: could not add the $queue queue; spooler tests will be skipped"
   fi
 fi
+# The queue takes PostScript; Ghostscript's conversion turns text into glyph outlines that no
+# longer say which characters they are, Cairo's keeps the text, so the jobs stay searchable.
+if lpstat -p "$queue" >/dev/null 2>&1; then
+  lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo 2>/dev/null || true
+fi
 exit 0

@@ -93,7 +93,20 @@ void TPrinter::NewPage() {
 }
 
 void TPrinter::EndDoc() {
-  Job().EndDoc();
+  Job();  // throws when no job is running
+  // The job is over whatever its end reports; one the queue refused counts as aborted.
+  const std::unique_ptr<TPrintJob> job = std::move(FJob);
+  FPageNumber = 0;
+  try {
+    job->EndDoc();
+  } catch (...) {
+    FAborted = true;
+    throw;
+  }
+}
+
+void TPrinter::EndDocWithoutPages() {
+  Job().Discard();
   FJob.reset();
   FPageNumber = 0;
 }

@@ -34,6 +34,8 @@ class TPrinter {
   void BeginDoc();
   void NewPage();
   void EndDoc();
+  // Ends a job on which no page was printed: it ends normally, and the queue gets no sheet.
+  void EndDocWithoutPages();
   void Abort();
   bool Printing() const { return FJob != nullptr; }
   bool Aborted() const { return FAborted; }

@@ -33,7 +33,8 @@ struct TPrinterMetrics {
 };
 
 // One print job: pages are drawn through Painter() onto Device(), whose origin is the printable
-// area's corner. A job ends with EndDoc() or Abort(); destroying a running job aborts it.
+// area's corner. A job ends with EndDoc(), with Discard() when nothing was printed on it (the
+// queue gets no sheet, not even a blank one) or with Abort(); destroying a running job aborts it.
 class TPrintJob {
  public:
   virtual ~TPrintJob() = default;
@@ -41,6 +42,7 @@ class TPrintJob {
   virtual QPaintDevice& Device() = 0;
   virtual void NewPage() = 0;
   virtual void EndDoc() = 0;
+  virtual void Discard() = 0;
   virtual void Abort() = 0;
 };
 

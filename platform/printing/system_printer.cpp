@@ -31,7 +31,16 @@ class TSystemPrinter::TJob : public TPrintJob {
       throw EPrinterError("The printer could not start a new page.");
     }
   }
-  void EndDoc() override { FPainter.end(); }
+  void EndDoc() override {
+    // A job the queue did not take must not pass for printed.
+    if (!FPainter.end() || FPrinter.printerState() == QPrinter::Error) {
+      throw EPrinterError(QString("The printer \"%1\" did not accept the job \"%2\".")
+                              .arg(FPrinter.printerName(), FPrinter.docName())
+                              .toStdString());
+    }
+  }
+  // Qt starts the first sheet with the job; only dropping the job keeps it off the queue.
+  void Discard() override { Abort(); }
   void Abort() override {
     FPrinter.abort();
     FPainter.end();

@@ -31,6 +31,10 @@ class TVirtualPrinter::TJob : public TPrintJob {
     FinishPage();
     Job().Ended = true;
   }
+  void Discard() override {
+    FPainter.end();
+    Job().Ended = true;
+  }
   void Abort() override {
     FPainter.end();
     Job().Pages.clear();

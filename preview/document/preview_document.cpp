@@ -205,12 +205,17 @@ void TPreviewDocument::BeginDoc() {
     return;
   }
   FPageCanvas.reset();
-  Clear();
-  ChangeState(psCreating);
-  if (FUsePrinterOptions) {
-    GetPrinterOptions();
+  if (FDirectPrint) {
+    BeginDirectDoc();
+  } else {
+    Clear();
+    ChangeState(psCreating);
+    if (FUsePrinterOptions) {
+      GetPrinterOptions();
+    }
+    FDirectPrinting = false;
+    FReferenceDevice.reset();
   }
-  FReferenceDevice.reset();
   UpdateExtends();
   DoBeginDoc();
   NewPage();
@@ -222,9 +227,15 @@ void TPreviewDocument::NewPage() {
   }
   if (FPageCanvas) {
     DoEndPage();
-    FinishPage(false, [this](const emf::TMetafile& page) { FPageList.Add(page); });
   }
-  CreateMetafileCanvas(FPageMetafile, FPageCanvas);
+  if (FDirectPrinting) {
+    NewDirectPage();
+  } else {
+    if (FPageCanvas) {
+      FinishPage(false, [this](const emf::TMetafile& page) { FPageList.Add(page); });
+    }
+    CreateMetafileCanvas(FPageMetafile, FPageCanvas);
+  }
   ++FCanvasPageNo;
   DoNewPage();
 }
@@ -235,9 +246,14 @@ void TPreviewDocument::EndDoc() {
   }
   DoEndPage();
   FCanvasPageNo = 0;
-  FinishPage(false, [this](const emf::TMetafile& page) { FPageList.Add(page); });
-  DoEndDoc();
-  ChangeState(psReady);
+  RunThenReady([this] {
+    if (FDirectPrinting) {
+      EndDirectDoc();
+    } else {
+      FinishPage(false, [this](const emf::TMetafile& page) { FPageList.Add(page); });
+    }
+    DoEndDoc();
+  });
 }
 
 // --- Editing

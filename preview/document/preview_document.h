@@ -12,11 +12,14 @@
 #include "platform/emf/metafile.h"
 #include "platform/gdi/geometry.h"
 #include "platform/gdi/painter_dc.h"
+#include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_canvas.h"
 #include "platform/gdi/vcl_font.h"
 #include "preview/document/grayscale_options.h"
 #include "preview/document/page_processing.h"
+#include "preview/document/page_setup.h"
 #include "preview/document/preview_states.h"
+#include "preview/store/integer_list.h"
 #include "preview/store/metafile_list.h"
 #include "preview/store/page_info.h"
 #include "preview/store/paper_sizes.h"
@@ -24,8 +27,9 @@
 #include "preview/store/units.h"
 
 namespace quenda::printing {
+class TPrinter;
 class TPrinterDevice;
-}
+}  // namespace quenda::printing
 
 namespace quenda::preview {
 
@@ -136,19 +140,50 @@ class TPreviewDocument {
   bool GetPrinterPhysicalPageBounds(gdi::TRect& rect) const;
   gdi::TRect PrinterPageBounds() const { return GetPrinterPageBounds(); }
   gdi::TRect PrinterPhysicalPageBounds() const;
+  // Gives a page-setup dialog the paper as shown here, in the dialog's unit, and turns the
+  // printer as the paper is; its margins are left as they are.
+  void SetPageSetupParameters(TPageSetupParameters& dialog);
+  // Takes the confirmed paper and orientation (the printer is turned with it) and answers the
+  // page inside the dialog's margins, in the document's units.
+  gdi::TRect GetPageSetupParameters(const TPageSetupParameters& dialog);
+  // The document unit of a page-setup dialog's values.
+  static TUnits PageSetupUnits(TPageMeasureUnits units);
+  // The program's printer object, whose selected printer the document prints on.
+  static printing::TPrinter& Printer();
+  QString PrintJobTitle() const { return FPrintJobTitle; }
+  void SetPrintJobTitle(const QString& value) { FPrintJobTitle = value; }
+
+  // --- Printing the recorded pages on the selected printer
+  // Every page.
+  void Print();
+  // Pages fromPage..toPage, kept to the document; nothing when the range is empty.
+  void PrintPages(int fromPage, int toPage);
+  // The pages in the list's order, a page listed twice printed twice; only in psReady, with a
+  // printer, and for a list that is not empty. A page number outside the document aborts the job
+  // with the store's index error.
+  void PrintPagesEx(const TIntegerList& pages);
+
+  // --- Direct printing: BeginDoc .. EndDoc draw straight on the printer, one job, and leave the
+  // recorded pages as they were.
+  bool DirectPrint() const { return FDirectPrint; }
+  void SetDirectPrint(bool value);
+  // The device pages are recorded for: the printer's while direct printing uses it; null for
+  // the screen.
+  const gdi::TDeviceMetrics* ReferenceDC() const {
+    return FReferenceDevice ? &*FReferenceDevice : nullptr;
+  }
 
   // --- Document
   TPreviewState State() const { return FState; }
-  QString PrintJobTitle() const { return FPrintJobTitle; }
-  void SetPrintJobTitle(const QString& value) { FPrintJobTitle = value; }
   const gdi::vcl::TFont& Font() const { return FFont; }
   void SetFont(const gdi::vcl::TFont& value) { FFont.Assign(value); }
   int CacheSize() const { return FPageList.CacheSize(); }
   void SetCacheSize(int value) { FPageList.SetCacheSize(value); }
-  // The canvas of the page being recorded; null when none is.
+  // The canvas of the page being recorded (a printer's in direct printing); null when none is.
   gdi::vcl::TCanvas* Canvas() const { return FPageCanvas.get(); }
   int CanvasPageNo() const { return FCanvasPageNo; }
-  int TotalPages() const { return FPageList.Count(); }
+  // The pages printed so far while a direct-printing document is open, else the stored pages.
+  int TotalPages() const { return FDirectPrinting ? FDirectPrintPageCount : FPageList.Count(); }
   // The page's picture, brought into the store's cache; null outside 1..TotalPages. Valid until
   // the store brings in another page.
   emf::TMetafile* Pages(int pageNo);
@@ -222,6 +257,11 @@ class TPreviewDocument {
   TPreviewPageDrawEvent OnBackground;
   TPreviewProgressEvent OnProgress;
   TPreviewPageProcessingEvent OnPageProcessing;
+  TNotifyEvent OnBeforePrint;
+  TNotifyEvent OnAfterPrint;
+  // Draw under and over each printed page, in printer pixels from the printable area's corner.
+  TPreviewPageDrawEvent OnPrintBackground;
+  TPreviewPageDrawEvent OnPrintAnnotation;
 
  protected:
   // Each raises its event. A view showing the document overrides them to follow it and to
@@ -238,6 +278,17 @@ class TPreviewDocument {
   // Whether a handler draws the layer, and the drawing itself.
   virtual bool HasLayerHandler(TLayer layer) const;
   virtual void DoDrawLayer(TLayer layer, int pageNo, gdi::vcl::TCanvas& canvas);
+  virtual void DoBeforePrint();
+  virtual void DoAfterPrint();
+  // A printed page's layer: OnPrintBackground or OnPrintAnnotation.
+  virtual void DoPrintLayer(TLayer layer, int pageNo, gdi::vcl::TCanvas& canvas);
+
+  // The steps of a print job: set-up (its errors end the job before it began), one page onto
+  // the printer's canvas over `rect` (the sheet in printer pixels), and the end, which aborts a
+  // job that did not succeed and always raises OnAfterPrint.
+  virtual void InitializePrinting();
+  virtual void PrintPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect);
+  virtual void FinalizePrinting(bool succeeded);
 
   // What a view follows, each after the document has changed: the store's pages startIndex..
   // endIndex came, went or changed (endIndex < 0: the document is empty; `firstPages`: the
@@ -255,6 +306,9 @@ class TPreviewDocument {
                                     std::unique_ptr<gdi::vcl::TCanvas>& canvas);
   virtual void CloseMetafileCanvas(std::unique_ptr<emf::TMetafile>& metafile,
                                    std::unique_ptr<gdi::vcl::TCanvas>& canvas);
+  // A canvas on the printer's current page, scaled to the document's units.
+  virtual void CreatePrinterCanvas(std::unique_ptr<gdi::vcl::TCanvas>& canvas);
+  virtual void ClosePrinterCanvas(std::unique_ptr<gdi::vcl::TCanvas>& canvas);
   virtual void ScaleCanvas(gdi::vcl::TCanvas& canvas) const;
   virtual bool LoadPageInfo(QIODevice& stream);
   virtual void SavePageInfo(QIODevice& stream) const;
@@ -265,7 +319,19 @@ class TPreviewDocument {
   void ChangeState(TPreviewState value);
   // Runs `operation` and returns to psReady after it, also when it fails.
   void RunThenReady(const std::function<void()>& operation);
-  bool DocumentOpen() const { return FState == psCreating; }
+  bool DocumentOpen() const {
+    return FDirectPrinting ? FState == psPrinting : FState == psCreating;
+  }
+  // The printer side of BeginDoc, NewPage and EndDoc in direct printing.
+  void SetPrinterOrientation(TPrinterOrientation orientation);
+  void BeginDirectDoc();
+  void NewDirectPage();
+  void EndDirectDoc();
+  // The page drawn grey into a bitmap of `size` pixels, over `pageRect` of it, on the paper's
+  // colour, which stays transparent.
+  std::unique_ptr<gdi::vcl::TBitmap> GrayPageBitmap(const emf::TMetafile& page,
+                                                    const gdi::TPoint& size,
+                                                    const gdi::TRect& pageRect) const;
   bool EditablePage(int pageNo) const;
   // Enters `state` with a blank page canvas for page `pageNo`.
   void StartPage(TPreviewState state, int pageNo);
@@ -301,6 +367,11 @@ class TPreviewDocument {
   TPaperType FPaperType = pCustom;
   TPreviewState FState = psReady;
   bool FUsePrinterOptions = false;
+  bool FDirectPrint = false;
+  bool FDirectPrinting = false;
+  int FDirectPrintPageCount = 0;
+  // Whether the running print job has a printed page, so that the next one needs a new sheet.
+  bool FAnyPagePrinted = false;
   int FCanvasPageNo = 0;
   mutable QString FFormName;
   mutable QString FVirtualFormName;

@@ -39,19 +39,25 @@ void TPreviewDocument::DrawPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi
     return;
   }
   visible = {visible.Left - 1, visible.Top - 1, visible.Right + 1, visible.Bottom + 1};
+  const auto bitmap = GrayPageBitmap(
+      *page,
+      {static_cast<std::int32_t>(visible.Width()), static_cast<std::int32_t>(visible.Height())},
+      {rect.Left - visible.Left, rect.Top - visible.Top, rect.Right - visible.Left,
+       rect.Bottom - visible.Top});
+  canvas.Draw(visible.Left, visible.Top, *bitmap);
+}
+
+std::unique_ptr<gdi::vcl::TBitmap> TPreviewDocument::GrayPageBitmap(
+    const emf::TMetafile& page, const gdi::TPoint& size, const gdi::TRect& pageRect) const {
   const auto paper = static_cast<gdi::vcl::TColor>(gdi::FromQColor(FPaperColor));
-  gdi::vcl::TBitmap bitmap(static_cast<std::int32_t>(visible.Width()),
-                           static_cast<std::int32_t>(visible.Height()));
-  bitmap.Canvas().Brush().SetColor(paper);
-  bitmap.Canvas().FillRect({0, 0, bitmap.Width(), bitmap.Height()});
-  bitmap.SetTransparentColor(paper);
-  bitmap.SetTransparent(true);
-  gdiPlus().Draw(bitmap.Canvas(),
-                 {rect.Left - visible.Left, rect.Top - visible.Top, rect.Right - visible.Left,
-                  rect.Bottom - visible.Top},
-                 *page);
-  ConvertBitmapToGrayscale(bitmap, FGrayBrightness, FGrayContrast);
-  canvas.Draw(visible.Left, visible.Top, bitmap);
+  auto bitmap = std::make_unique<gdi::vcl::TBitmap>(size.X, size.Y);
+  bitmap->Canvas().Brush().SetColor(paper);
+  bitmap->Canvas().FillRect({0, 0, size.X, size.Y});
+  bitmap->SetTransparentColor(paper);
+  bitmap->SetTransparent(true);
+  gdiPlus().Draw(bitmap->Canvas(), pageRect, page);
+  ConvertBitmapToGrayscale(*bitmap, FGrayBrightness, FGrayContrast);
+  return bitmap;
 }
 
 // --- Grey settings

@@ -21,11 +21,11 @@ std::int16_t DeviceModeSize(std::int32_t tenthsOfMillimetre) {
 }  // namespace
 
 printing::TPrinterDevice* TPreviewDocument::SelectedPrinter() {
-  return printing::TPrinter::Global().Device();
+  return Printer().Device();
 }
 
 bool TPreviewDocument::PrinterInstalled() const {
-  return printing::TPrinter::Global().Installed();
+  return Printer().Installed();
 }
 
 void TPreviewDocument::SetPrinterOptions() {

@@ -1,10 +1,12 @@
 #include "preview/tool/pages_commands.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <optional>
 
 #include "platform/app/file_errors.h"
 #include "platform/emf/emf_error.h"
+#include "platform/printing/printer.h"
 #include "preview/document/gdi_plus_subset.h"
 #include "preview/document/preview_document.h"
 #include "preview/store/emf_image_frame.h"
@@ -225,6 +227,102 @@ int TiffCommand(const QStringList& args, QTextStream& out) {
     throw std::runtime_error("no page could be written to " + output.toStdString());
   }
   out << frames << " frame(s) written to " << output << '\n';
+  return 0;
+}
+
+QList<int> ParsePageList(const QString& text) {
+  QList<int> pages;
+  for (const QString& item : text.split(',')) {
+    const QStringList bounds = item.split('-');
+    if (bounds.size() > 2) {
+      throw TUsageError{QStringLiteral("\"%1\" is neither a page nor a range").arg(item)};
+    }
+    const int first = ToInt(bounds.front(), "a page in --pages", 1, INT32_MAX);
+    const int last = ToInt(bounds.back(), "a page in --pages", 1, INT32_MAX);
+    if (last < first) {
+      throw TUsageError{QStringLiteral("the range \"%1\" runs backwards").arg(item)};
+    }
+    if (last - first >= 100'000) {
+      throw TUsageError{QStringLiteral("the range \"%1\" is too long").arg(item)};
+    }
+    for (int page = first; page <= last; ++page) {
+      pages.append(page);
+    }
+  }
+  return pages;
+}
+
+int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progress) {
+  TArguments arguments(args);
+  const auto printerName = arguments.Take("--printer", 1);
+  const auto pageList = arguments.Take("--pages", 1);
+  const QString input = arguments.Positional(1, 1).front();
+  const QList<int> wanted = pageList ? ParsePageList(pageList->front()) : QList<int>{};
+
+  printing::TPrinter& printer = TPreviewDocument::Printer();
+  if (!printer.Installed()) {
+    throw std::runtime_error("no printer is installed");
+  }
+  if (printerName) {
+    const qsizetype index = printer.Printers().indexOf(printerName->front());
+    if (index < 0) {
+      throw std::runtime_error("there is no printer named \"" + printerName->front().toStdString() +
+                               "\"");
+    }
+    printer.SetPrinterIndex(static_cast<int>(index));
+  }
+
+  TPreviewDocument document;
+  document.SetCacheSize(1);
+  document.LoadFromFile(input);
+  TIntegerList pages;
+  for (const int page : wanted) {
+    if (page > document.TotalPages()) {
+      throw std::runtime_error(QStringLiteral("page %1 does not exist: the file has %2 page(s)")
+                                   .arg(page)
+                                   .arg(document.TotalPages())
+                                   .toStdString());
+    }
+    pages.Add(page);
+  }
+  for (int page = 1; pageList == std::nullopt && page <= document.TotalPages(); ++page) {
+    pages.Add(page);
+  }
+  if (pages.Count() == 0) {
+    throw std::runtime_error("the file holds no pages");
+  }
+
+  document.SetPrintJobTitle(QFileInfo(input).fileName());
+  // The document prints on its own paper: the printer takes the file's paper and orientation.
+  document.OnProgress = [&progress](TPreviewDocument&, int done, int total) {
+    if (done < total) {
+      progress << "page " << done + 1 << " of " << total << Qt::endl;
+    }
+  };
+  bool finished = false;
+  document.OnAfterPrint = [&finished, &printer](TPreviewDocument&) {
+    finished = !printer.Aborted();
+  };
+  document.PrintPagesEx(pages);
+  if (!finished) {
+    throw std::runtime_error("the print job was aborted");
+  }
+  out << "Printed " << pages.Count() << " page(s) of " << input << " on "
+      << printer.Device()->Name() << '\n';
+  return 0;
+}
+
+int PrintersCommand(const QStringList& args, QTextStream& out) {
+  TArguments(args).Positional(0, 0);
+  const printing::TPrinter& printer = TPreviewDocument::Printer();
+  if (!printer.Installed()) {
+    out << "No printer is installed.\n";
+    return 0;
+  }
+  const QStringList names = printer.Printers();
+  for (int i = 0; i < names.size(); ++i) {
+    out << names[i] << (i == printer.PrinterIndex() ? " (default)" : "") << '\n';
+  }
   return 0;
 }
 

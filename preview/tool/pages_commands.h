@@ -17,5 +17,12 @@ int ExtractCommand(const QStringList& args, QTextStream& out);
 int PackCommand(const QStringList& args, QTextStream& out);
 int RenderCommand(const QStringList& args, QTextStream& out);
 int TiffCommand(const QStringList& args, QTextStream& out);
+// Prints on the program's printer object (TPreviewDocument::Printer()); progress goes to
+// `progress`.
+int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progress);
+int PrintersCommand(const QStringList& args, QTextStream& out);
+
+// The page numbers of a list like "3,1,3" or "2-5,7", in its order.
+QList<int> ParsePageList(const QString& text);
 
 }  // namespace quenda::preview::tool

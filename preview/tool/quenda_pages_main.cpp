@@ -1,6 +1,6 @@
 // quenda-pages: page files (".ppv") for users and scripts: what is in them, one page out as an
 // EMF file, EMF files packed into a page file, one page drawn as a PNG image, every page as a
-// multi-page TIFF file.
+// multi-page TIFF file, printed on a printer; and the printers there are.
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -18,9 +18,19 @@ const char* const kUsage =
     "       quenda-pages pack -o FILE [--size W H] [--landscape] PAGE.emf...\n"
     "       quenda-pages render FILE PAGE -o OUT.png [--dpi N]\n"
     "       quenda-pages tiff FILE -o OUT.tif [--dpi N]\n"
+    "       quenda-pages print FILE [--printer NAME] [--pages LIST]\n"
+    "       quenda-pages printers\n"
     "W and H are the paper's width and height as shown, in hundredths of a millimetre\n"
     "(A4 portrait when not given); PAGE counts from 1. N is from 1 to 1200; render draws at 96\n"
-    "dots per inch and tiff at each page's own resolution when it is not given.\n";
+    "dots per inch and tiff at each page's own resolution when it is not given. LIST is like\n"
+    "3,1,3 or 2-5 (all pages when not given); print uses the system's default printer when\n"
+    "--printer is not given, and printers marks it.\n";
+
+// Printing reports its progress on standard error, beside the tool's messages.
+int PrintWithProgress(const QStringList& args, QTextStream& out) {
+  QTextStream progress(stderr);
+  return quenda::preview::tool::PrintCommand(args, out, progress);
+}
 
 }  // namespace
 
@@ -32,11 +42,9 @@ int main(int argc, char* argv[]) {
   QTextStream err(stderr);
   using namespace quenda::preview::tool;
   const std::map<QString, int (*)(const QStringList&, QTextStream&)> commands{
-      {"info", InfoCommand},
-      {"extract", ExtractCommand},
-      {"pack", PackCommand},
-      {"render", RenderCommand},
-      {"tiff", TiffCommand}};
+      {"info", InfoCommand},        {"extract", ExtractCommand}, {"pack", PackCommand},
+      {"render", RenderCommand},    {"tiff", TiffCommand},       {"print", PrintWithProgress},
+      {"printers", PrintersCommand}};
   QStringList args = QGuiApplication::arguments().mid(1);
   const auto command = args.isEmpty() ? commands.end() : commands.find(args.takeFirst());
   if (command == commands.end()) {

@@ -33,6 +33,12 @@ class TPreviewControl::TShownDocument : public TPreviewDocument {
   void DoDrawLayer(TLayer layer, int pageNo, gdi::vcl::TCanvas& canvas) override {
     Raise(LayerEvent(layer), FControl, pageNo, canvas);
   }
+  void DoBeforePrint() override { Raise(FControl.OnBeforePrint, FControl); }
+  void DoAfterPrint() override { Raise(FControl.OnAfterPrint, FControl); }
+  void DoPrintLayer(TLayer layer, int pageNo, gdi::vcl::TCanvas& canvas) override {
+    Raise(layer == lAnnotation ? FControl.OnPrintAnnotation : FControl.OnPrintBackground, FControl,
+          pageNo, canvas);
+  }
 
   void PagesUpdated(int startIndex, int endIndex, bool firstPages) override {
     FControl.PagesShown(startIndex, endIndex, firstPages);

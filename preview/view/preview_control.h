@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "preview/document/preview_document.h"
+#include "preview/view/page_setup_dialog.h"
 #include "preview/view/paper_view.h"
 #include "preview/view/paper_view_options.h"
 #include "preview/view/thumbnail_viewer.h"
@@ -128,6 +129,21 @@ class TPreviewControl : public QAbstractScrollArea {
   }
   gdi::TRect PrinterPageBounds() const { return FDocument->PrinterPageBounds(); }
   gdi::TRect PrinterPhysicalPageBounds() const { return FDocument->PrinterPhysicalPageBounds(); }
+  static printing::TPrinter& Printer() { return TPreviewDocument::Printer(); }
+  void SetPageSetupParameters(TPageSetupDialog& dialog) {
+    FDocument->SetPageSetupParameters(dialog.Parameters());
+  }
+  gdi::TRect GetPageSetupParameters(const TPageSetupDialog& dialog) {
+    return FDocument->GetPageSetupParameters(dialog.Parameters());
+  }
+
+  // --- Printing (the document's)
+  void Print() { FDocument->Print(); }
+  void PrintPages(int fromPage, int toPage) { FDocument->PrintPages(fromPage, toPage); }
+  void PrintPagesEx(const TIntegerList& pages) { FDocument->PrintPagesEx(pages); }
+  bool DirectPrint() const { return FDocument->DirectPrint(); }
+  void SetDirectPrint(bool value) { FDocument->SetDirectPrint(value); }
+  const gdi::TDeviceMetrics* ReferenceDC() const { return FDocument->ReferenceDC(); }
 
   // --- Document
   TPreviewState State() const { return FDocument->State(); }
@@ -260,6 +276,10 @@ class TPreviewControl : public QAbstractScrollArea {
   TNotifyEvent OnZoomChange;
   TPreviewProgressEvent OnProgress;
   TPreviewPageProcessingEvent OnPageProcessing;
+  TNotifyEvent OnBeforePrint;
+  TNotifyEvent OnAfterPrint;
+  TPreviewPageDrawEvent OnPrintBackground;
+  TPreviewPageDrawEvent OnPrintAnnotation;
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;

@@ -3,62 +3,19 @@
 #include "platform/printing/system_printer.h"
 
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QThread>
 
 #include "platform/printing/printer.h"
+#include "platform/printing/tests/cups_pdf.h"
 
 namespace quenda::printing {
 namespace {
 
-constexpr char kQueue[] = "QuendaPDF";
-
-// Where the CUPS PDF back end puts a job of this user.
-QString PdfOutputFolder() {
-  QFile conf("/etc/cups/cups-pdf.conf");
-  QString out = "${HOME}/PDF";
-  if (conf.open(QIODevice::ReadOnly)) {
-    for (const QString& line : QString::fromUtf8(conf.readAll()).split('\n')) {
-      if (line.startsWith("Out ")) {
-        out = line.mid(4).trimmed();
-      }
-    }
-  }
-  // The back end takes the home folder from the user database, not from the environment.
-  const passwd* user = getpwuid(getuid());
-  const QString home = user != nullptr ? QString::fromLocal8Bit(user->pw_dir) : QDir::homePath();
-  return out.replace("${HOME}", home);
-}
-
-QString WaitForPdf(const QString& folder, const QString& title) {
-  for (int attempt = 0; attempt < 120; ++attempt) {
-    for (const QString& name : QDir(folder).entryList({"*.pdf"}, QDir::Files)) {
-      if (name.contains(title)) {
-        return QDir(folder).filePath(name);
-      }
-    }
-    QThread::msleep(250);
-  }
-  return {};
-}
-
 // The bounding box of the dark pixels of the PDF's first page.
 QRect InkOf(const QString& pdf) {
-  const QString png = pdf + ".png";
-  QProcess render;
-  render.start("pdftoppm", {"-r", "20", "-gray", "-png", "-singlefile", pdf, pdf});
-  render.waitForFinished(30000);
-  const QImage page(png);
-  QFile::remove(png);
+  const QImage page = testing::RenderPdfPage(pdf, 1, 20);
   QRect ink;
   for (int y = 0; y < page.height(); ++y) {
     for (int x = 0; x < page.width(); ++x) {
@@ -70,25 +27,10 @@ QRect InkOf(const QString& pdf) {
   return ink;
 }
 
-// "612 x 792" from pdfinfo's "Page size:" line.
-QString PageSizeInPoints(const QString& pdf) {
-  QProcess info;
-  info.start("pdfinfo", {pdf});
-  info.waitForFinished(30000);
-  const QRegularExpression size(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)");
-  const auto match = size.match(QString::fromUtf8(info.readAllStandardOutput()));
-  if (!match.hasMatch()) {
-    return {};
-  }
-  return QString("%1 x %2")
-      .arg(qRound(match.captured(1).toDouble()))
-      .arg(qRound(match.captured(2).toDouble()));
-}
-
 TEST(SystemPrinter, PaperCodeAndOrientationReachTheSpooledJob) {
-  const QPrinterInfo info = QPrinterInfo::printerInfo(kQueue);
+  const QPrinterInfo info = testing::PdfQueue();
   if (info.isNull()) {
-    GTEST_SKIP() << "no CUPS queue \"" << kQueue
+    GTEST_SKIP() << "no CUPS queue \"" << testing::kPdfQueue
                  << "\" (scripts/test-services.sh adds it where CUPS can run)";
   }
   auto device = std::make_shared<TSystemPrinter>(info);
@@ -117,17 +59,10 @@ TEST(SystemPrinter, PaperCodeAndOrientationReachTheSpooledJob) {
     printer.Job().Painter().fillRect(QRect(0, 0, page.width(), page.height() / 20), Qt::black);
     printer.EndDoc();
 
-    const QString pdf = WaitForPdf(PdfOutputFolder(), title);
+    const QString pdf = testing::WaitForPdf(title);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF for job " << title.toStdString() << " in "
-                                << PdfOutputFolder().toStdString();
-    // The back end writes the file in place; it is complete once it parses.
-    QString points;
-    for (int attempt = 0; attempt < 40 && points.isEmpty(); ++attempt) {
-      points = PageSizeInPoints(pdf);
-      if (points.isEmpty()) {
-        QThread::msleep(250);
-      }
-    }
+                                << testing::PdfOutputFolder().toStdString();
+    const QString points = testing::PageSizeInPoints(pdf);
     EXPECT_EQ(points, c.points) << pdf.toStdString();
     const QRect ink = InkOf(pdf);
     ASSERT_FALSE(ink.isEmpty());

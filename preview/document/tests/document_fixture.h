@@ -58,6 +58,21 @@ void LogEvents(TPreview& control, std::vector<std::string>& log) {
   control.OnPaperChange = [&log](auto&) { log.push_back("PaperChange"); };
 }
 
+// Gives a document, or the control that shows one, its paper in tenths of a millimetre: a custom
+// paper of `size` as shown when `paperType` is pCustom, else the type's.
+template <class TPreview>
+void SetPaper(TPreview& control, TPaperType paperType, gdi::TPoint size,
+              TPrinterOrientation orientation) {
+  control.SetUnits(mmLoMetric);
+  control.SetOrientation(orientation);
+  if (paperType == pCustom) {
+    control.SetPaperWidth(size.X);
+    control.SetPaperHeight(size.Y);
+  } else {
+    control.SetPaperType(paperType);
+  }
+}
+
 // Records `pages` pages; page N carries a filled square at a place of its own, so that every
 // page's picture differs.
 template <class TPreview>

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/emf/emf_error.h"
 #include "platform/imaging/tests/tiff_frames.h"
+#include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/tests/document_fixture.h"
 #include "preview/store/preview_errors.h"
 #include "preview/store/stream_errors.h"
@@ -207,6 +210,134 @@ TEST_F(PagesToolTest, BadInputGivesAClearError) {
     EXPECT_TRUE(QString(error.what()).startsWith(Path("text.emf") + ": ")) << error.what();
   }
   EXPECT_FALSE(QFile::exists(Path("x.ppv")));
+}
+
+TEST_F(PagesToolTest, PrintSendsTheListedPagesWithProgress) {
+  struct Case {
+    QStringList options;
+    int sheets;
+    const char* progress;
+  };
+  const QString file = Pack({});
+  for (const Case& c : {Case{{}, 3, "page 1 of 3\npage 2 of 3\npage 3 of 3\n"},
+                        Case{{"--pages", "3,1,3"}, 3, "page 1 of 3\npage 2 of 3\npage 3 of 3\n"},
+                        Case{{"--pages", "2-3"}, 2, "page 1 of 2\npage 2 of 2\n"},
+                        Case{{"--pages", "2", "--printer", "Second"}, 1, "page 1 of 1\n"}}) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    auto first = testing::PrinterWithForms({});
+    printing::TVirtualPrinterSetup second;
+    second.Name = "Second";
+    auto secondPrinter = std::make_shared<printing::TVirtualPrinter>(second);
+    testing::TPrinterScope scope({first, secondPrinter});
+    QString output;
+    QString progress;
+    QTextStream out(&output);
+    QTextStream progressStream(&progress);
+    EXPECT_EQ(PrintCommand(QStringList{file} + c.options, out, progressStream), 0);
+    out.flush();
+    progressStream.flush();
+    EXPECT_EQ(progress, c.progress);
+    const auto& printer = c.options.contains("Second") ? secondPrinter : first;
+    EXPECT_TRUE(output.startsWith(
+        QString("Printed %1 page(s) of %2 on %3\n").arg(c.sheets).arg(file, printer->Name())))
+        << output.toStdString();
+    ASSERT_EQ(printer->Jobs().size(), 1u);
+    const auto& job = printer->Jobs().front();
+    EXPECT_TRUE(job.Ended);
+    EXPECT_EQ(job.Title, "doc.ppv");
+    ASSERT_EQ(job.Pages.size(), static_cast<std::size_t>(c.sheets));
+    if (c.options == QStringList{"--pages", "3,1,3"}) {
+      EXPECT_EQ(job.Pages[0], job.Pages[2]);
+      EXPECT_NE(job.Pages[0], job.Pages[1]);
+    }
+  }
+}
+
+TEST_F(PagesToolTest, PrintFailsWithTheReasonAndPrintsNothing) {
+  struct Case {
+    bool printer, refuses;
+    QStringList options;
+    const char* reason;  // empty: a usage error
+  };
+  const QString file = Pack({});
+  for (const Case& c :
+       {Case{false, false, {}, "no printer is installed"},
+        Case{true, false, {"--printer", "Nowhere"}, "there is no printer named \"Nowhere\""},
+        Case{true, false, {"--pages", "2,4"}, "page 4 does not exist: the file has 3 page(s)"},
+        Case{true, true, {}, "refused the job"}, Case{true, false, {"--pages", "3-1"}, ""},
+        Case{true, false, {"--pages", "0"}, ""}, Case{true, false, {"--pages", "1,,2"}, ""}}) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    auto printer = testing::PrinterWithForms({});
+    printer->SetRefuseJobs(c.refuses);
+    testing::TPrinterScope scope(
+        c.printer ? std::vector<std::shared_ptr<printing::TPrinterDevice>>{printer}
+                  : std::vector<std::shared_ptr<printing::TPrinterDevice>>{});
+    QString text;
+    QTextStream out(&text);
+    try {
+      PrintCommand(QStringList{file} + c.options, out, out);
+      ADD_FAILURE() << "printed";
+    } catch (const TUsageError&) {
+      EXPECT_STREQ(c.reason, "");
+    } catch (const std::exception& error) {
+      EXPECT_TRUE(QString(error.what()).contains(c.reason)) << error.what();
+    }
+    EXPECT_TRUE(printer->Jobs().empty());
+  }
+}
+
+TEST_F(PagesToolTest, PrintersListsTheQueuesWithTheDefaultMarked) {
+  printing::TVirtualPrinterSetup office;
+  office.Name = "Office";
+  testing::TPrinterScope scope(
+      {testing::PrinterWithForms({}), std::make_shared<printing::TVirtualPrinter>(office)});
+  printing::TPrinter::Global().SetPrinterIndex(1);
+  EXPECT_EQ(Run(PrintersCommand, {}), "Quenda virtual printer\nOffice (default)\n");
+  testing::TPrinterScope none({});
+  EXPECT_EQ(Run(PrintersCommand, {}), "No printer is installed.\n");
+}
+
+// The program on the real queue of scripts/test-services.sh.
+TEST_F(PagesToolTest, PrintReachesTheSystemsQueue) {
+  if (printing::testing::PdfQueue().isNull()) {
+    GTEST_SKIP() << "no CUPS queue \"" << printing::testing::kPdfQueue
+                 << "\" (scripts/test-services.sh adds it where CUPS can run)";
+  }
+  const QString file = Pack({});
+  const QString title = QString("quenda-tool-%1.ppv").arg(QDateTime::currentMSecsSinceEpoch());
+  QFile::copy(file, Path(title));
+  struct Case {
+    QStringList args;
+    int exitCode;
+    const char* errors;  // how standard error ends
+  };
+  for (const Case& c :
+       {Case{{"printers"}, 0, ""},
+        Case{{"print", Path(title), "--printer", printing::testing::kPdfQueue, "--pages", "3,1"},
+             0,
+             "page 1 of 2\npage 2 of 2\n"},
+        Case{{"print", Path(title), "--printer", "NoSuchQueue"},
+             1,
+             "quenda-pages: there is no printer named \"NoSuchQueue\"\n"}}) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    QProcess tool;
+    tool.start(QCoreApplication::applicationDirPath() + "/quenda-pages", c.args);
+    ASSERT_TRUE(tool.waitForFinished(60'000));
+    EXPECT_EQ(tool.exitCode(), c.exitCode);
+    const QString errors = QString::fromUtf8(tool.readAllStandardError());
+    const QString expected = QString::fromUtf8(c.errors);
+    EXPECT_EQ(errors.right(expected.size()), expected) << errors.toStdString();
+    if (c.args.front() == "printers") {
+      EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardOutput())
+                      .contains(QRegularExpression(
+                          QString("^%1( \\(default\\))?$").arg(printing::testing::kPdfQueue),
+                          QRegularExpression::MultilineOption)));
+    }
+  }
+  const QString pdf = printing::testing::WaitForPdf(title.chopped(4));
+  ASSERT_FALSE(pdf.isEmpty());
+  EXPECT_EQ(printing::testing::PdfInfoField(pdf, "Pages"), "2");
+  QFile::remove(pdf);
 }
 
 }  // namespace

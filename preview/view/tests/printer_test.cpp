@@ -58,12 +58,7 @@ TEST(PreviewPrinter, PaperAndOrientationReachTheDeviceMode) {
     auto printer = PrinterWithMargins();
     TPrinterScope scope({printer});
     TPreviewControl control;
-    control.SetUnits(mmLoMetric);
-    control.SetOrientation(c.orientation);
-    if (c.paperType == pCustom) {
-      control.SetPaperWidth(c.size.X);
-      control.SetPaperHeight(c.size.Y);
-    }
+    testing::SetPaper(control, c.paperType, c.size, c.orientation);
     ASSERT_EQ(control.PaperType(), c.paperType);
     control.SetPrinterOptions();
     const TDeviceMode mode = printer->DeviceMode();

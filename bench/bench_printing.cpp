@@ -1,0 +1,163 @@
+// Printing report pages: 100 pages through the preview document to the CUPS PDF queue (the
+// queue scripts/test-services.sh adds) against Qt's QPrinter writing a PDF file of the same
+// pages drawn straight with QPainter, in pages per second; and the peak memory of printing
+// 1,000 pages against 10, each in a fresh process.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/printing/printer.h"
+#include "platform/printing/system_printer.h"
+#include "preview/document/preview_document.h"
+
+namespace {
+
+using namespace quenda;
+using namespace quenda::preview;
+
+constexpr int kReportPages = 100;
+constexpr char kQueue[] = "QuendaPDF";
+
+QString PageText(int page, int line) {
+  return QStringLiteral("Pagaré Número: %1/12 - line %2 of the report").arg(page).arg(line);
+}
+
+// A report page: forty lines of text and a framed box, in tenths of a millimetre.
+void RecordReport(TPreviewDocument& document, int pages) {
+  document.SetUnits(mmLoMetric);
+  document.BeginDoc();
+  for (int page = 1; page <= pages; ++page) {
+    if (page > 1) {
+      document.NewPage();
+    }
+    gdi::vcl::TCanvas& canvas = *document.Canvas();
+    canvas.Font().SetName("Arial");
+    canvas.Font().SetSize(10);
+    for (int line = 0; line < 40; ++line) {
+      canvas.TextOut(200, 200 + line * 60, PageText(page, line));
+    }
+    canvas.Brush().SetColor(gdi::vcl::clSilver);
+    canvas.Rectangle(200, 2700, 1900, 2850);
+  }
+  document.EndDoc();
+}
+
+// The program's printer object with one printer: the queue, or a PDF file when `fileName` is
+// given (the same Qt printer, without the spooler).
+void UsePrinter(const QString& fileName = {}) {
+  auto device = std::make_shared<printing::TSystemPrinter>(QPrinterInfo::printerInfo(kQueue));
+  if (!fileName.isEmpty()) {
+    device->SetOutputFileName(fileName);
+  }
+  printing::TPrinter::SetGlobal(std::make_unique<printing::TPrinter>(
+      std::vector<std::shared_ptr<printing::TPrinterDevice>>{device}, 0));
+}
+
+void BM_PrintToCupsQueue(benchmark::State& state) {
+  if (QPrinterInfo::printerInfo(kQueue).isNull()) {
+    state.SkipWithError("no CUPS queue QuendaPDF (scripts/test-services.sh adds it)");
+    return;
+  }
+  UsePrinter();
+  TPreviewDocument document;
+  RecordReport(document, kReportPages);
+  for (auto _ : state) {
+    document.SetPrintJobTitle("quenda-bench-printing");
+    document.Print();
+  }
+  state.SetItemsProcessed(state.iterations() * kReportPages);
+  printing::TPrinter::SetGlobal(nullptr);
+}
+BENCHMARK(BM_PrintToCupsQueue)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_QtPdfPrinter(benchmark::State& state) {
+  const QString fileName = QDir(QDir::tempPath()).filePath("quenda-bench-qt.pdf");
+  for (auto _ : state) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fileName);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter(&printer);
+    const double perTenth = printer.resolution() / 254.0;
+    painter.scale(perTenth, perTenth);
+    painter.setFont(QFont("Arial", 10));
+    for (int page = 1; page <= kReportPages; ++page) {
+      if (page > 1) {
+        printer.newPage();
+      }
+      for (int line = 0; line < 40; ++line) {
+        painter.drawText(200, 200 + line * 60 + 35, PageText(page, line));
+      }
+      painter.setBrush(Qt::lightGray);
+      painter.drawRect(200, 2700, 1700, 150);
+    }
+    painter.end();
+  }
+  state.SetItemsProcessed(state.iterations() * kReportPages);
+  QFile::remove(fileName);
+}
+BENCHMARK(BM_QtPdfPrinter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A fresh process (this program, started again) records `pages` pages and prints them to a PDF
+// file through the same Qt printer, then reports its peak resident memory in KB.
+constexpr const char* kMeasurePeak = "--measure-peak";
+
+int MeasurePeak(int pages) {
+  const QString fileName = QDir(QDir::tempPath()).filePath("quenda-bench-peak.pdf");
+  {
+    UsePrinter(fileName);
+    TPreviewDocument document;
+    RecordReport(document, pages);
+    document.Print();
+    printing::TPrinter::SetGlobal(nullptr);
+  }
+  QFile::remove(fileName);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%ld\n", usage.ru_maxrss);
+  return 0;
+}
+
+void BM_PrintPeakMemory(benchmark::State& state) {
+  long peakKb = 0;
+  for (auto _ : state) {
+    const QByteArray command = QStringLiteral("/proc/%1/exe %2 %3")
+                                   .arg(getpid())
+                                   .arg(kMeasurePeak)
+                                   .arg(state.range(0))
+                                   .toLocal8Bit();
+    FILE* child = popen(command.constData(), "r");
+    if (child == nullptr || std::fscanf(child, "%ld", &peakKb) != 1) {
+      state.SkipWithError("the measuring process did not report");
+    }
+    if (child != nullptr) {
+      pclose(child);
+    }
+  }
+  state.counters["peak_rss_kb"] = static_cast<double>(peakKb);
+}
+BENCHMARK(BM_PrintPeakMemory)->Arg(10)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QGuiApplication application(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], kMeasurePeak) == 0) {
+    return MeasurePeak(QString::fromLocal8Bit(argv[2]).toInt());
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
