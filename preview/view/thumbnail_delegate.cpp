@@ -11,7 +11,8 @@
 
 namespace quenda::preview {
 
-TThumbnailDelegate::TThumbnailDelegate(TThumbnailView& view) : QStyledItemDelegate(&view), FView(view) {}
+TThumbnailDelegate::TThumbnailDelegate(TThumbnailView& view)
+    : QStyledItemDelegate(&view), FView(view) {}
 
 QPoint TThumbnailDelegate::PictureOrigin(const QRect& itemRect) const {
   // Halved toward zero, as the item's own centre is.

@@ -11,12 +11,11 @@
 
 namespace quenda::preview {
 
-TThumbnailDragObject::TThumbnailDragObject(TThumbnailView& control, int pageNo)
-    : FPageNo(pageNo) {
+TThumbnailDragObject::TThumbnailDragObject(TThumbnailView& control, int pageNo) : FPageNo(pageNo) {
   TPreviewControl* preview = control.PrintPreview();
   const QModelIndexList selected = control.selectionModel()->selectedIndexes();
-  if (preview == nullptr || pageNo < 1 || pageNo > preview->TotalPages() ||
-      selected.size() != 1 || control.Page.isNull()) {
+  if (preview == nullptr || pageNo < 1 || pageNo > preview->TotalPages() || selected.size() != 1 ||
+      control.Page.isNull()) {
     return;
   }
   {
@@ -25,10 +24,10 @@ TThumbnailDragObject::TThumbnailDragObject(TThumbnailView& control, int pageNo)
     gdi::TPainterDc dc(picture);
     gdi::vcl::TCanvas canvas(&dc);
     const QRect& rect = control.PageRect;
-    preview->DrawPage(pageNo, canvas,
-                      gdi::TRect{rect.left(), rect.top(), rect.left() + rect.width(),
-                                 rect.top() + rect.height()},
-                      control.IsGrayscaled());
+    preview->DrawPage(
+        pageNo, canvas,
+        gdi::TRect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()},
+        control.IsGrayscaled());
   }
   const QRect item = control.visualRect(control.model()->index(pageNo - 1, 0));
   const QPoint origin = control.FDelegate->PictureOrigin(item);

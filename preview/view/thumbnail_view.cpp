@@ -231,7 +231,10 @@ void TThumbnailView::SetCurrentIndex(int index) {
   const int old = FCurrentIndex;
   FCurrentIndex = index;
   const QModelIndex item = FModel->index(index, 0);
-  selectionModel()->setCurrentIndex(item, QItemSelectionModel::ClearAndSelect);
+  // A thumbnail added to a multiple selection keeps the others selected.
+  selectionModel()->setCurrentIndex(item, selectionModel()->isSelected(item)
+                                              ? QItemSelectionModel::NoUpdate
+                                              : QItemSelectionModel::ClearAndSelect);
   scrollTo(item, QAbstractItemView::EnsureVisible);
   if (old < 0 || std::abs(old - index) > 1) {
     RepaintRow(old);
@@ -442,9 +445,8 @@ void TThumbnailView::mousePressEvent(QMouseEvent* event) {
   const QModelIndex pressed = indexAt(FPressPos);
   // A plain press on one of several selected thumbnails keeps them selected until the release,
   // so that they can still be dragged together.
-  FPressKeptSelection = event->button() == Qt::LeftButton &&
-                        event->modifiers() == Qt::NoModifier && pressed.isValid() &&
-                        selectionModel()->isSelected(pressed) &&
+  FPressKeptSelection = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                        pressed.isValid() && selectionModel()->isSelected(pressed) &&
                         selectionModel()->selectedIndexes().size() > 1;
   if (!FPressKeptSelection) {
     QListView::mousePressEvent(event);
@@ -521,8 +523,8 @@ void TThumbnailView::keyPressEvent(QKeyEvent* event) {
 void TThumbnailView::RefreshCursor() {
   TCursor cursor = FCursor;
   if (Marker.MarkerAction == maMove) {
-    cursor = Marker.MarkerDragging ? FPaperViewOptions->GrabCursor()
-                                   : FPaperViewOptions->DragCursor();
+    cursor =
+        Marker.MarkerDragging ? FPaperViewOptions->GrabCursor() : FPaperViewOptions->DragCursor();
   } else if (Marker.MarkerAction == maResize) {
     cursor = crSizeNWSE;
   } else if (CursorPageNo > 0) {

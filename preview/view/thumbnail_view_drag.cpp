@@ -37,8 +37,7 @@ void TThumbnailView::DragOver(const QPoint& pos) {
     return;
   }
   DefaultDragObject->ShowDragImage(viewport()->mapToGlobal(pos));
-  viewport()->setCursor(
-      CursorOf(TThumbnailDragObject::GetDragCursor(*this, ReorderAccepted())));
+  viewport()->setCursor(CursorOf(TThumbnailDragObject::GetDragCursor(*this, ReorderAccepted())));
 }
 
 void TThumbnailView::Drop(const QPoint& pos) {
@@ -65,9 +64,8 @@ void TThumbnailView::PaintInsertionMark(QPainter& painter) const {
   }
   // A bar in the gap before the target thumbnail, across the row or down the column.
   const QRect item = visualRect(FModel->index(FDropTarget - 1, 0));
-  const QRect mark = FArrangement == iaTop
-                         ? QRect(item.left() - 2, item.top(), 3, item.height())
-                         : QRect(item.left(), item.top() - 2, item.width(), 3);
+  const QRect mark = FArrangement == iaTop ? QRect(item.left() - 2, item.top(), 3, item.height())
+                                           : QRect(item.left(), item.top() - 2, item.width(), 3);
   painter.fillRect(mark, palette().color(QPalette::Text));
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/gdi/mul_div.h"
-
 #include "preview/view/preview_control.h"
 #include "preview/view/thumbnail_view.h"
 
@@ -35,6 +34,8 @@ void TThumbnailView::SetMarkerArea(const QRect& value) {
     return;
   }
   const int border = FPaperViewOptions->BorderWidth();
+  // In a fit state the preview would fit the page again rather than zoom to the part.
+  FPrintPreview->SetZoomState(zsZoomOther);
   FPrintPreview->SetVisiblePageRect(ScaleEdges(value.translated(-border, -border), 100, FZoom));
 }
 
@@ -49,9 +50,8 @@ bool TThumbnailView::OverCurrentThumbnail(const QPoint& pos) const {
 void TThumbnailView::UpdateMarkerAction(const QPoint& pos) {
   Marker.MarkerAction = maNone;
   if (OverCurrentThumbnail(pos)) {
-    Marker.MarkerAction =
-        Marker.ActionAt(pos - Marker.MarkerOfs,
-                        FPrintPreview->CanScrollHorz() || FPrintPreview->CanScrollVert());
+    Marker.MarkerAction = Marker.ActionAt(
+        pos - Marker.MarkerOfs, FPrintPreview->CanScrollHorz() || FPrintPreview->CanScrollVert());
   }
 }
 

@@ -1,3 +1,5 @@
+#include "preview/view/thumbnail_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
@@ -8,7 +10,6 @@
 #include "platform/gdi/painter_dc.h"
 #include "preview/document/tests/document_fixture.h"
 #include "preview/view/preview_control.h"
-#include "preview/view/thumbnail_view.h"
 
 namespace quenda::preview {
 namespace {
@@ -149,8 +150,9 @@ TEST_P(ThumbnailReorderTest, DraggingPageFiveOntoAnotherMovesItThere) {
     selected.Add(page);
   }
   view->SetSelectedPages(selected);
-  const QPoint to = c.dropOn > 0 ? Centre(c.dropOn) : QPoint(view->viewport()->width() - 5,
-                                                             view->viewport()->height() - 5);
+  const QPoint to = c.dropOn > 0
+                        ? Centre(c.dropOn)
+                        : QPoint(view->viewport()->width() - 5, view->viewport()->height() - 5);
   ASSERT_EQ(view->PageAt(to.x(), to.y()), c.dropOn);
   DragFromTo(Centre(5), to);
 
@@ -158,12 +160,13 @@ TEST_P(ThumbnailReorderTest, DraggingPageFiveOntoAnotherMovesItThere) {
   EXPECT_EQ(view->DropTarget(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ThumbnailReorderTest,
-    ::testing::Values(ReorderCase{"OntoPageTwo", {5}, 2, true},
-                      ReorderCase{"OntoEmptySpace", {5}, 0, false},
-                      ReorderCase{"WithTwoSelected", {5, 6}, 2, false}),
-    [](const ::testing::TestParamInfo<ReorderCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ThumbnailReorderTest,
+                         ::testing::Values(ReorderCase{"OntoPageTwo", {5}, 2, true},
+                                           ReorderCase{"OntoEmptySpace", {5}, 0, false},
+                                           ReorderCase{"WithTwoSelected", {5, 6}, 2, false}),
+                         [](const ::testing::TestParamInfo<ReorderCase>& param) {
+                           return param.param.name;
+                         });
 
 TEST_F(ThumbnailViewTest, SelectedPagesRoundTripAndDeleteFromTheHighest) {
   Record(8);
@@ -233,8 +236,9 @@ TEST_F(ThumbnailViewTest, ZeroOrNegativeZoomIsIgnored) {
 TEST_F(ThumbnailViewTest, GreyFollowsThePreviewOnlyInPreviewMode) {
   Record(4);
   int drawn = 0;
-  view->OnPageBeforeDraw = [&drawn](TThumbnailView&, int, gdi::vcl::TCanvas&, const QRect&,
-                                    bool&) { ++drawn; };
+  view->OnPageBeforeDraw = [&drawn](TThumbnailView&, int, gdi::vcl::TCanvas&, const QRect&, bool&) {
+    ++drawn;
+  };
   preview->SetGrayscale({gsPreview});
   EXPECT_TRUE(view->IsGrayscaled());
   Settle();
@@ -255,12 +259,13 @@ TEST_F(ThumbnailViewTest, GreyFollowsThePreviewOnlyInPreviewMode) {
 
 TEST_F(ThumbnailViewTest, ThumbnailPixelsAreThePagesOwnRenderingAtThatSize) {
   Record(4);
-  view->SetZoom(25);
+  view->SetZoom(20);
   Settle();
   QRect pageRect;
   QRect boxRect;
   QPoint origin;
-  PictureGeometry(3, pageRect, boxRect, origin);
+  PictureGeometry(2, pageRect, boxRect, origin);
+  ASSERT_TRUE(view->viewport()->rect().contains(pageRect.translated(origin)));
   const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QImage thumbnail = shown.copy(pageRect.translated(origin));
 
@@ -270,7 +275,7 @@ TEST_F(ThumbnailViewTest, ThumbnailPixelsAreThePagesOwnRenderingAtThatSize) {
     QPainter painter(&own);
     gdi::TPainterDc dc(painter);
     gdi::vcl::TCanvas canvas(&dc);
-    preview->DrawPage(3, canvas, {0, 0, own.width(), own.height()}, false);
+    preview->DrawPage(2, canvas, {0, 0, own.width(), own.height()}, false);
   }
   EXPECT_EQ(thumbnail, own);
   EXPECT_TRUE(testing::InkBounds(own).isValid());
