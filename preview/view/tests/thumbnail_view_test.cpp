@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 #include "platform/gdi/mul_div.h"
@@ -221,6 +222,40 @@ TEST_F(ThumbnailViewTest, ResizingTheMarkerKeepsItEightPixelsAndZoomsThePreviewT
   const int shorter = area.width() < area.height() ? visible.width() : visible.height();
   EXPECT_NEAR(shorter, 80, 3);
   EXPECT_GT(preview->Zoom(), 100);
+}
+
+TEST_F(ThumbnailViewTest, MovingTheMarkerScrollsThePreviewByTheScaledTravel) {
+  Record(3);
+  preview->SetZoom(300);
+  Settle();
+  ASSERT_TRUE(preview->CanScrollHorz() && preview->CanScrollVert());
+  QRect pageRect;
+  QRect boxRect;
+  QPoint origin;
+  PictureGeometry(1, pageRect, boxRect, origin);
+  const QPoint inside = origin + pageRect.topLeft() + QPoint(4, 4);
+  QTest::mouseMove(view->viewport(), inside);
+  EXPECT_EQ(view->viewport()->cursor().shape(), CursorOf(crHand).shape());
+
+  const int left = preview->horizontalScrollBar()->value();
+  const int top = preview->verticalScrollBar()->value();
+  // 5 and 10 thumbnail pixels are 150 and 300 preview pixels at zooms 10 and 300.
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, inside);
+  QTest::mouseMove(view->viewport(), inside + QPoint(5, 10));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, inside + QPoint(5, 10));
+  EXPECT_EQ(preview->horizontalScrollBar()->value(), left + 150);
+  EXPECT_EQ(preview->verticalScrollBar()->value(), top + 300);
+  EXPECT_EQ(preview->CurrentPage(), 1);
+}
+
+TEST_F(ThumbnailViewTest, ThumbnailsLineUpInRowsOrColumns) {
+  Record(3);
+  EXPECT_EQ(ItemRect(2).top(), ItemRect(1).top());
+  EXPECT_GT(ItemRect(2).left(), ItemRect(1).left());
+  view->SetArrangement(iaLeft);
+  Settle();
+  EXPECT_EQ(ItemRect(2).left(), ItemRect(1).left());
+  EXPECT_GT(ItemRect(2).top(), ItemRect(1).top());
 }
 
 TEST_F(ThumbnailViewTest, ZeroOrNegativeZoomIsIgnored) {
