@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include "platform/gdi/mul_div.h"
@@ -256,6 +261,51 @@ TEST_F(ThumbnailViewTest, ThumbnailsLineUpInRowsOrColumns) {
   Settle();
   EXPECT_EQ(ItemRect(2).left(), ItemRect(1).left());
   EXPECT_GT(ItemRect(2).top(), ItemRect(1).top());
+}
+
+TEST_F(ThumbnailViewTest, ClicksHintsAndMenusNameTheThumbnailsPage) {
+  Record(4);
+  std::vector<std::string> events;
+  view->OnPageClick = [&events](TThumbnailView&, int pageNo) {
+    events.push_back("click " + std::to_string(pageNo));
+  };
+  view->OnPageDblClick = [&events](TThumbnailView&, int pageNo) {
+    events.push_back("double " + std::to_string(pageNo));
+  };
+  view->OnPageInfoTip = [](TThumbnailView&, int pageNo, QString& tip) {
+    tip += QStringLiteral(" %1").arg(pageNo);
+  };
+  view->PaperView().SetHint(QStringLiteral("Página"));
+  Click(2);
+  // A double click as the platform sends it: press, release, double-click press, release.
+  Click(3);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(3));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, Centre(3));
+  EXPECT_EQ(events, (std::vector<std::string>{"click 2", "click 3", "double 3"}));
+
+  QTest::mouseMove(view->viewport(), Centre(4));
+  QHelpEvent hint(QEvent::ToolTip, Centre(4), view->viewport()->mapToGlobal(Centre(4)));
+  QApplication::sendEvent(view->viewport(), &hint);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Página 4"));
+
+  QMenu pageMenu;
+  QMenu ownMenu;
+  pageMenu.addAction(QStringLiteral("page"));
+  ownMenu.addAction(QStringLiteral("own"));
+  view->PaperView().SetPopupMenu(&pageMenu);
+  view->SetPopupMenu(&ownMenu);
+  const auto menuAt = [this](const QPoint& pos) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(view->viewport(), &event);
+  };
+  menuAt(Centre(1));
+  EXPECT_TRUE(pageMenu.isVisible());
+  EXPECT_FALSE(ownMenu.isVisible());
+  pageMenu.hide();
+  menuAt(QPoint(view->viewport()->width() - 5, view->viewport()->height() - 5));
+  EXPECT_TRUE(ownMenu.isVisible());
+  EXPECT_FALSE(pageMenu.isVisible());
+  ownMenu.hide();
 }
 
 TEST_F(ThumbnailViewTest, ZeroOrNegativeZoomIsIgnored) {
