@@ -308,6 +308,28 @@ TEST_F(ThumbnailViewTest, ClicksHintsAndMenusNameTheThumbnailsPage) {
   ownMenu.hide();
 }
 
+TEST_F(ThumbnailViewTest, SheetLookChangesRebuildOrRepaint) {
+  Record(2);
+  QRect pageRect;
+  QRect boxRect;
+  QPoint origin;
+  view->PaperView().SetShadowWidth(1);
+  Settle();
+  PictureGeometry(2, pageRect, boxRect, origin);
+  // The shadow is one pixel wide now: the pixel beside the paper's border is shadow, the next
+  // is background.
+  QImage shown = view->viewport()->grab().toImage();
+  const QPoint beside = origin + QPoint(boxRect.right(), boxRect.center().y());
+  const QRgb shadow = view->PaperView().ShadowColor().rgb();
+  EXPECT_EQ(shown.pixel(beside), shadow);
+  EXPECT_NE(shown.pixel(beside + QPoint(1, 0)), shadow);
+
+  view->PaperView().SetPaperColor(Qt::yellow);
+  Settle();
+  shown = view->viewport()->grab().toImage();
+  EXPECT_EQ(shown.pixel(origin + pageRect.bottomRight() - QPoint(2, 2)), QColor(Qt::yellow).rgb());
+}
+
 TEST_F(ThumbnailViewTest, ZeroOrNegativeZoomIsIgnored) {
   Record(2);
   view->SetZoom(20);
