@@ -46,6 +46,12 @@ QCursor CursorOf(TCursor cursor) {
       return Qt::CrossCursor;
     case crIBeam:
       return Qt::IBeamCursor;
+    case crSizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case crDrag:
+      return Qt::DragMoveCursor;
+    case crNoDrop:
+      return Qt::ForbiddenCursor;
     case crHourGlass:
       return Qt::WaitCursor;
     case crHandPoint:

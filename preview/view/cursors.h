@@ -11,6 +11,10 @@ inline constexpr TCursor crDefault = 0;
 inline constexpr TCursor crArrow = -2;
 inline constexpr TCursor crCross = -3;
 inline constexpr TCursor crIBeam = -4;
+// Sizing from the top-left to the bottom-right corner.
+inline constexpr TCursor crSizeNWSE = -8;
+inline constexpr TCursor crDrag = -12;
+inline constexpr TCursor crNoDrop = -13;
 inline constexpr TCursor crHourGlass = -11;
 inline constexpr TCursor crHandPoint = -21;
 // Drawn for the engine: shown where a sheet can be dragged and while it is being dragged.
