@@ -178,6 +178,50 @@ class TMWPrintObject {
   Single GetTextWidthInches(const QString& text);
   Single GetTextWidthMM(const QString& text);
 
+  // --- Graphics -----------------------------------------------------------------------------
+  // Lines, boxes and pictures take the caller's unit; the shapes take pixels of the recording
+  // surface (the screen's resolution) after conversion, scaled to the target when drawn.
+  void SetPenColor(gdi::vcl::TColor color);
+  void SetPenStyle(gdi::vcl::TPenStyle style);
+  void SetPenMode(gdi::vcl::TPenMode mode);
+  void SetPenWidth(std::int32_t width);
+  // `width` in printer pixels, shrunk to the preview's scale.
+  void SetLineWidth(Word width);
+  void SetBrushStyle(gdi::vcl::TBrushStyle style);
+  gdi::vcl::TColor GetPenColor();
+  gdi::vcl::TPenStyle GetPenStyle();
+  gdi::vcl::TPenMode GetPenMode();
+  std::int32_t GetPenWidth();
+  Word GetLineWidth();
+  gdi::vcl::TBrushStyle GetBrushStyle();
+  void DrawLine(Single TopX, Single TopY, Single BottomX, Single BottomY, Word LineWidth);
+  void DrawBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth);
+  // A box filled with the grey level `Shading` (0 black .. 255 white).
+  void DrawBoxShaded(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
+                     Word Shading);
+  void DrawBoxShade(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
+                    gdi::vcl::TColor Shading);
+  // A grey box with `Text` in report column `Column` on the current line, aligned by
+  // `Alignment` (0 left, 1 centre, 2 right, anything else no text).
+  void DrawTextBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
+                   Word Shading, const QString& Text, std::int32_t Column, Word Alignment);
+  void TextColumnBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
+                     gdi::vcl::TColor Shading, const QString& Text, std::int32_t Column,
+                     Word Alignment);
+  void MoveTo(Single X1, Single Y1);
+  void LineTo(Single X1, Single Y1);
+  void Ellipse(Single X1, Single Y1, Single X2, Single Y2);
+  void FillRect(Single X1, Single Y1, Single X2, Single Y2);
+  void FrameRect(Single X1, Single Y1, Single X2, Single Y2);
+  void Arc(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4);
+  void Pie(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4);
+  void FloodFill(Single X, Single Y, gdi::vcl::TColor Color, gdi::vcl::TFillStyle FillStyle);
+  // X and Y alternating, at most 100 values; an odd last value is ignored.
+  void PolyLine(std::span<const Single> Points);
+  void Polygon(std::span<const Single> Points);
+  // −1 (in inches) for X or Y centres the picture, for W or H takes its control's own size.
+  void PrintGraphic(Single X, Single Y, Single W, Single H, const TMWPicture& thePicture);
+
  private:
   enum class TAxis { Horizontal, Vertical };
 
@@ -200,6 +244,23 @@ class TMWPrintObject {
   void EndRun();
   void SetPreviewMode(bool value);
   void ReplayCommand(const TMWPrintCommand& command);
+  // Graphics: a caller's coordinate as pixels of the recording surface (while recording or
+  // drawing on a caller's image; otherwise it already is one), and such a value on the target.
+  Single RecordingPixels(Single value, TAxis axis) const;
+  Single TargetPixels(Single recordingPixels, TAxis axis) const;
+  std::int32_t TargetPoint(Single recordingPixels, TAxis axis) const;
+  // The recorded two corners of a shape, converted; stores them with `store` while recording.
+  gdi::TRect ShapeRect(Single X1, Single Y1, Single X2, Single Y2,
+                       void (TMWPages::*store)(Single, Single, Single, Single));
+  // Two horizontal and two vertical values in inches while recording or drawing on a caller's
+  // image (in the order X, Y, X, Y).
+  void NormaliseToInches(Single& X, Single& Y, Single& W, Single& H) const;
+  // A printer pixel width as a pen width on the current target.
+  std::int32_t PenWidthOnTarget(Word width) const;
+  void DrawFramedBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
+                     gdi::vcl::TColor Shading, bool fill);
+  void DrawPoly(std::span<const Single> Points, CommandSet kind);
+  void DrawArcOrPie(CommandSet kind, std::array<Single, 8> values);
 
   // Geometry.
   std::int32_t PixelsPerInchVertical = 0;

@@ -307,9 +307,89 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
       guarded("Error in Brush Color change.",
               [&] { SetBrushColor(As<TMWBColor>(command).Color()); });
       break;
+    case commLine:
+      guarded("Error in Line Drawing command.", [&] {
+        const auto& line = As<TMWLine>(command);
+        DrawLine(line.X1(), line.Y1(), line.X2(), line.Y2(), line.LineWidth());
+      });
+      break;
+    case commGraphic:
+      guarded("Error in Graphics Drawing routine.", [&] {
+        const auto& graphic = As<TMWGraphic>(command);
+        PrintGraphic(graphic.X(), graphic.Y(), graphic.Height(), graphic.Width(), graphic.BitMap());
+      });
+      break;
+    case commLineWidth:
+      guarded("Error in Setting Line Width.",
+              [&] { SetLineWidth(As<TMWLineWidth>(command).LineWidth()); });
+      break;
+    case commPColor:
+      guarded("Error in Pen Color change.", [&] { SetPenColor(As<TMWPColor>(command).Color()); });
+      break;
+    case commMoveTo:
+      guarded("Error in MoveTo command.", [&] {
+        const auto& point = As<TMWGraphicPoint>(command);
+        MoveTo(point.X1(), point.Y1());
+      });
+      break;
+    case commLineTo:
+      guarded("Error in LineTo command.", [&] {
+        const auto& point = As<TMWGraphicPoint>(command);
+        LineTo(point.X1(), point.Y1());
+      });
+      break;
+    case commEllipse:
+      guarded("Error in Ellipse command.", [&] {
+        const auto& shape = As<TMWTwoPointShape>(command);
+        Ellipse(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
+      });
+      break;
+    case commBrushStyle:
+      guarded("Error Setting Brush Style.",
+              [&] { SetBrushStyle(As<TMWBrushStyle>(command).Style()); });
+      break;
+    case commFloodFill:
+      guarded("Error in FloodFill command.", [&] {
+        const auto& fill = As<TMWFloodFill>(command);
+        FloodFill(fill.X(), fill.Y(), fill.Color(), fill.FillStyle());
+      });
+      break;
+    case commFillRect:
+      guarded("Error in FillRect command.", [&] {
+        const auto& shape = As<TMWTwoPointShape>(command);
+        FillRect(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
+      });
+      break;
+    case commFrameRect:
+      guarded("Error in FrameRect command.", [&] {
+        const auto& shape = As<TMWTwoPointShape>(command);
+        FrameRect(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
+      });
+      break;
+    case commArc:
+    case commPie:
+      guarded(command.Command() == commArc ? "Error in Arc command." : "Error in Pie command.",
+              [&] {
+                const auto& p = As<TMWPieArc>(command);
+                DrawArcOrPie(command.Command(),
+                             {p.X1(), p.Y1(), p.X2(), p.Y2(), p.X3(), p.Y3(), p.X4(), p.Y4()});
+              });
+      break;
+    case commPolyLine:
+      guarded("Error in PolyLine command.", [&] { PolyLine(As<TMWPolygon>(command).Values()); });
+      break;
+    case commPolygon:
+      guarded("Error in Polygon command.", [&] { Polygon(As<TMWPolygon>(command).Values()); });
+      break;
+    case commPStyle:
+      guarded("Error setting pen style.", [&] { SetPenStyle(As<TMWPStyle>(command).Style()); });
+      break;
+    case commPMode:
+      guarded("Error setting pen mode.", [&] { SetPenMode(As<TMWPMode>(command).Mode()); });
+      break;
     default:
-      // Reserved kinds, a unit outside a page-number sequence, and the kinds of the drawing
-      // operations this engine does not replay yet.
+      // Reserved kinds, a unit outside a page-number sequence, and the header, footer and
+      // page-number kinds this engine does not replay yet.
       break;
   }
 }
