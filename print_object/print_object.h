@@ -28,6 +28,35 @@ namespace quenda::print_object {
 
 class TPrinterPageCanvas;
 
+// One header or footer line; an empty text is no line. Position in the caller's unit as given.
+struct THeaderFooterLine {
+  QString Text;
+  Single YPosition = 0;
+  Word Alignment = 0;
+  std::unique_ptr<gdi::vcl::TFont> Font;
+};
+
+// The header or footer area and its box, corners in the caller's unit as given. A shade not
+// above 0 (black or a system colour) leaves the box unfilled.
+struct TAreaCoordinates {
+  Single XTop = 0;
+  Single YTop = 0;
+  Single XBottom = 0;
+  Single YBottom = 0;
+  bool Boxed = false;
+  gdi::vcl::TColor Shading = 0;
+  Word LineWidth = 0;
+};
+
+// The page number: a format with one integer placeholder ("Page %d"); empty is no number.
+struct TPageNumberRecord {
+  Single YPosition = 0;
+  QString Text;
+  Word Alignment = 0;
+  std::unique_ptr<gdi::vcl::TFont> Font;
+  bool ShowTotalPages = true;
+};
+
 // A report column: left edge and width, inches.
 struct TColumnRecord {
   Single Position = 0;
@@ -178,6 +207,47 @@ class TMWPrintObject {
   Single GetTextWidthInches(const QString& text);
   Single GetTextWidthMM(const QString& text);
 
+  // --- Headers, footers and page numbers -----------------------------------------------------
+  static constexpr int kAreaLines = 10;
+  static constexpr int kMaxAreaText = 240;
+
+  bool PrintPageNumbers() const { return PageNumbering; }
+  void SetPrintPageNumbers(bool value) { PageNumbering = value; }
+  bool GetShowTotalPages() const { return PageNumber.ShowTotalPages; }
+  void SetShowTotalPages(bool value) { PageNumber.ShowTotalPages = value; }
+  // Line 1..10 of the header or footer; the font takes the canvas font's colour.
+  void SetHeaderInformation(std::int32_t Line, Single YPosition, const QString& Text,
+                            Word Alignment, const QString& FontName, Word FontSize,
+                            gdi::vcl::TFontStyles FontStyle);
+  void SetFooterInformation(std::int32_t Line, Single YPosition, const QString& Text,
+                            Word Alignment, const QString& FontName, Word FontSize,
+                            gdi::vcl::TFontStyles FontStyle);
+  void SetHeaderInfo(std::int32_t Line, Single YPosition, const QString& Text, Word Alignment,
+                     const gdi::vcl::TFont& Font);
+  void SetFooterInfo(std::int32_t Line, Single YPosition, const QString& Text, Word Alignment,
+                     const gdi::vcl::TFont& Font);
+  // `Shading` is a grey level 0..255.
+  void SetHeaderDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
+                           Word LineWidth, Word Shading);
+  void SetFooterDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
+                           Word LineWidth, Word Shading);
+  // The same with a colour; records nothing.
+  void SetHeaderDim(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
+                    Word LineWidth, gdi::vcl::TColor Shading);
+  void SetFooterDim(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
+                    Word LineWidth, gdi::vcl::TColor Shading);
+  void SetPageNumberInformation(Single YPosition, const QString& Text, Word Alignment,
+                                bool IncludeTotal, const QString& FontName, Word FontSize,
+                                gdi::vcl::TFontStyles FontStyle);
+  void SetPageNumberInfo(Single YPosition, const QString& Text, Word Alignment, bool IncludeTotal,
+                         const gdi::vcl::TFont& Font);
+  void WriteHeader();
+  void WriteFooter();
+  void WritePageNumber();
+  // −1 outside a run and in direct image drawing.
+  std::int32_t GetPageNumber();
+  std::int32_t CurrentPageNumber();
+
   // --- Graphics -----------------------------------------------------------------------------
   // Lines, boxes and pictures take the caller's unit; the shapes take pixels of the recording
   // surface (the screen's resolution) after conversion, scaled to the target when drawn.
@@ -261,6 +331,23 @@ class TMWPrintObject {
                      gdi::vcl::TColor Shading, bool fill);
   void DrawPoly(std::span<const Single> Points, CommandSet kind);
   void DrawArcOrPie(CommandSet kind, std::array<Single, 8> values);
+  // Headers and footers.
+  enum class TArea { Header, Footer };
+  void SetAreaLine(TArea area, std::int32_t Line, Single YPosition, const QString& Text,
+                   Word Alignment, const gdi::vcl::TFont& Font);
+  void SetAreaDimensions(TArea area, const TAreaCoordinates& coordinates, bool record);
+  void WriteArea(TArea area);
+  void SetPageNumberSettings(Single YPosition, const QString& Text, Word Alignment,
+                             bool IncludeTotal, const gdi::vcl::TFont& Font);
+  // The page number's text for `page`, the total appended when asked.
+  QString PageNumberText(std::int32_t page) const;
+  // Writes what closes a page: header, footer and page number.
+  void WritePageFurniture();
+  void ClearAreas();
+  // Replays the page-number sequence starting at command `index`; answers the index of its
+  // text command.
+  std::int32_t ReplayPageNumber(const TMWPageList& page, std::int32_t index,
+                                std::int32_t pageNumber);
 
   // Geometry.
   std::int32_t PixelsPerInchVertical = 0;
@@ -302,6 +389,14 @@ class TMWPrintObject {
   std::array<std::unique_ptr<gdi::vcl::TFont>, kStackDepth> CurrentFonts;
   std::int32_t CurrentFontRecord = 0;
   bool PrintTransparent = false;
+
+  // Headers, footers and page numbers.
+  std::array<THeaderFooterLine, kAreaLines> Header;
+  std::array<THeaderFooterLine, kAreaLines> Footer;
+  TAreaCoordinates HeaderCoordinates;
+  TAreaCoordinates FooterCoordinates;
+  TPageNumberRecord PageNumber;
+  bool PageNumbering = false;
 
   // Run.
   gdi::vcl::TBitmap* ThePrinter = nullptr;

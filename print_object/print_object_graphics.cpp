@@ -34,11 +34,6 @@ Single ScreenToTarget(std::int32_t pixelsPerInchX, std::int32_t pixelsPerInchY) 
          static_cast<Single>(gdi::vcl::kScreenPixelsPerInch);
 }
 
-gdi::vcl::TColor GreyLevel(Word shade) {
-  const auto level = static_cast<std::int32_t>(shade & 0xFF);
-  return static_cast<gdi::vcl::TColor>(level * 65793);
-}
-
 // Puts the pen width back however the drawing in between ends.
 class TPenWidthKeeper {
  public:

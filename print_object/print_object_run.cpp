@@ -91,6 +91,15 @@ void TMWPrintObject::Start() {
              PixelsToInchesHorizontal(GutterLeft),
              TotalPageWidthInches - PixelsToInchesHorizontal(GutterRight));
   Measure = callerMeasure;
+  for (auto* lines : {&Header, &Footer}) {
+    for (THeaderFooterLine& line : *lines)
+      line.Text.clear();
+  }
+  for (TAreaCoordinates* area : {&HeaderCoordinates, &FooterCoordinates}) {
+    area->Boxed = false;
+    area->Shading = 0;
+  }
+  PageNumber.Text.clear();
   CurrentTab = 0;
   LastYPosition = 0;
   LastXPosition = 0;
@@ -101,6 +110,7 @@ void TMWPrintObject::NewPage() {
   if (ImagePrinting || !PrintingOK)
     return;
   SaveCurrentFont();
+  WritePageFurniture();
   const bool paging = AutoPaging;
   SetAutoPaging(false);
   Fire(OnNewPage, *this);
@@ -123,6 +133,7 @@ void TMWPrintObject::NewPage() {
 }
 
 void TMWPrintObject::ClearReportSettings() {
+  ClearAreas();
   ColumnInformation.fill({});
   SetTab(0);
 }
@@ -151,7 +162,10 @@ void TMWPrintObject::Quit() {
   if (EndImageDrawing())
     return;
   if (PrintingOK) {
-    Guarded("Error in completing last page.", [&] { Fire(OnNewPage, *this); });
+    Guarded("Error in completing last page.", [&] {
+      WritePageFurniture();
+      Fire(OnNewPage, *this);
+    });
     Guarded("Error preparing final report.", [&] {
       DryRun = false;
       run.ReportPages->SetFromPage(1);
@@ -235,10 +249,15 @@ void TMWPrintObject::PrintFromPreview() {
   backToPreview();
 }
 
-void TMWPrintObject::PrintPage(const TMWPageList& page, std::int32_t /*pageNumber*/) {
+void TMWPrintObject::PrintPage(const TMWPageList& page, std::int32_t pageNumber) {
   SetTopOfPage();
-  for (std::int32_t index = 1; index <= page.Count(); ++index)
-    ReplayCommand(*page.Get(index));
+  for (std::int32_t index = 1; index <= page.Count(); ++index) {
+    if (page.Get(index)->Command() == commWritePage)
+      Guarded("Error writing page number information.",
+              [&] { index = ReplayPageNumber(page, index, pageNumber); });
+    else
+      ReplayCommand(*page.Get(index));
+  }
 }
 
 void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
@@ -319,6 +338,37 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
         PrintGraphic(graphic.X(), graphic.Y(), graphic.Height(), graphic.Width(), graphic.BitMap());
       });
       break;
+    case commHeaderDim:
+    case commFooterDim:
+      guarded(command.Command() == commHeaderDim ? "Error in Setting Header Dimensions."
+                                                 : "Error in Setting Footer Dimensions.",
+              [&] {
+                const auto& dim = As<TMWAreaDim>(command);
+                SetAreaDimensions(
+                    command.Command() == commHeaderDim ? TArea::Header : TArea::Footer,
+                    {dim.X1(), dim.Y1(), dim.X2(), dim.Y2(), dim.Boxed(), dim.Shading(),
+                     dim.LineWidth()},
+                    false);
+              });
+      break;
+    case commHeaderInf:
+    case commFooterInf:
+      guarded(command.Command() == commHeaderInf ? "Error in Setting Header Information."
+                                                 : "Error in Setting Footer Information.",
+              [&] {
+                const auto& line = As<TMWAreaLine>(command);
+                SetAreaLine(command.Command() == commHeaderInf ? TArea::Header : TArea::Footer,
+                            line.Line(), line.yPosition(), line.Text(), line.Alignment(),
+                            line.Font());
+              });
+      break;
+    case commPageNumber:
+      guarded("Error Setting Page Number Information.", [&] {
+        const auto& number = As<TMWPageNumber>(command);
+        SetPageNumberInfo(number.yPosition(), number.Text(), number.Alignment(),
+                          number.IncludeTotal(), number.Font());
+      });
+      break;
     case commLineWidth:
       guarded("Error in Setting Line Width.",
               [&] { SetLineWidth(As<TMWLineWidth>(command).LineWidth()); });
@@ -388,8 +438,7 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
       guarded("Error setting pen mode.", [&] { SetPenMode(As<TMWPMode>(command).Mode()); });
       break;
     default:
-      // Reserved kinds, a unit outside a page-number sequence, and the header, footer and
-      // page-number kinds this engine does not replay yet.
+      // Reserved kinds and a unit outside a page-number sequence.
       break;
   }
 }

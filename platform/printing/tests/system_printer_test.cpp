@@ -16,40 +16,12 @@
 #include <QThread>
 
 #include "platform/printing/printer.h"
+#include "platform/printing/tests/cups_pdf.h"
 
 namespace quenda::printing {
 namespace {
 
-constexpr char kQueue[] = "QuendaPDF";
-
-// Where the CUPS PDF back end puts a job of this user.
-QString PdfOutputFolder() {
-  QFile conf("/etc/cups/cups-pdf.conf");
-  QString out = "${HOME}/PDF";
-  if (conf.open(QIODevice::ReadOnly)) {
-    for (const QString& line : QString::fromUtf8(conf.readAll()).split('\n')) {
-      if (line.startsWith("Out ")) {
-        out = line.mid(4).trimmed();
-      }
-    }
-  }
-  // The back end takes the home folder from the user database, not from the environment.
-  const passwd* user = getpwuid(getuid());
-  const QString home = user != nullptr ? QString::fromLocal8Bit(user->pw_dir) : QDir::homePath();
-  return out.replace("${HOME}", home);
-}
-
-QString WaitForPdf(const QString& folder, const QString& title) {
-  for (int attempt = 0; attempt < 120; ++attempt) {
-    for (const QString& name : QDir(folder).entryList({"*.pdf"}, QDir::Files)) {
-      if (name.contains(title)) {
-        return QDir(folder).filePath(name);
-      }
-    }
-    QThread::msleep(250);
-  }
-  return {};
-}
+using namespace quenda::printing::testing;
 
 // The bounding box of the dark pixels of the PDF's first page.
 QRect InkOf(const QString& pdf) {
@@ -70,25 +42,10 @@ QRect InkOf(const QString& pdf) {
   return ink;
 }
 
-// "612 x 792" from pdfinfo's "Page size:" line.
-QString PageSizeInPoints(const QString& pdf) {
-  QProcess info;
-  info.start("pdfinfo", {pdf});
-  info.waitForFinished(30000);
-  const QRegularExpression size(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)");
-  const auto match = size.match(QString::fromUtf8(info.readAllStandardOutput()));
-  if (!match.hasMatch()) {
-    return {};
-  }
-  return QString("%1 x %2")
-      .arg(qRound(match.captured(1).toDouble()))
-      .arg(qRound(match.captured(2).toDouble()));
-}
-
 TEST(SystemPrinter, PaperCodeAndOrientationReachTheSpooledJob) {
-  const QPrinterInfo info = QPrinterInfo::printerInfo(kQueue);
+  const QPrinterInfo info = QPrinterInfo::printerInfo(kPdfQueue);
   if (info.isNull()) {
-    GTEST_SKIP() << "no CUPS queue \"" << kQueue
+    GTEST_SKIP() << "no CUPS queue \"" << kPdfQueue
                  << "\" (scripts/test-services.sh adds it where CUPS can run)";
   }
   auto device = std::make_shared<TSystemPrinter>(info);
@@ -120,15 +77,7 @@ TEST(SystemPrinter, PaperCodeAndOrientationReachTheSpooledJob) {
     const QString pdf = WaitForPdf(PdfOutputFolder(), title);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF for job " << title.toStdString() << " in "
                                 << PdfOutputFolder().toStdString();
-    // The back end writes the file in place; it is complete once it parses.
-    QString points;
-    for (int attempt = 0; attempt < 40 && points.isEmpty(); ++attempt) {
-      points = PageSizeInPoints(pdf);
-      if (points.isEmpty()) {
-        QThread::msleep(250);
-      }
-    }
-    EXPECT_EQ(points, c.points) << pdf.toStdString();
+    EXPECT_EQ(WaitForPageSize(pdf), c.points) << pdf.toStdString();
     const QRect ink = InkOf(pdf);
     ASSERT_FALSE(ink.isEmpty());
     if (c.orientation == TDeviceMode::kLandscape) {
