@@ -79,6 +79,10 @@ class TMWPrintObject {
   TNotifyEvent OnLastPage;
   TNotifyEvent BeforePrint;
   TNotifyEvent AfterPrint;
+  // Fired when the user cancels a run while it records; not while its pages are printed.
+  TNotifyEvent OnCancel;
+  // Asks "Abort printing?" with Yes and No; a message box unless replaced.
+  std::function<bool()> AskAbortPrinting;
   // Makes the preview surface of each run; a page image without a window unless set.
   TPreviewFactory PreviewFactory;
 
@@ -114,6 +118,9 @@ class TMWPrintObject {
   // run and gives the printer its own paper back.
   void Quit();
   void Abort();
+  // The Cancel button of the run's progress: on Yes the run stops at its next layout step, or
+  // printing after the current page.
+  void OnCancelPrint();
   // Prints pages FromPage..ToPage of the recorded document on the selected printer.
   void PrintFromPreview();
   // Replays the commands of `page` onto the current canvas as page number `pageNumber`.
@@ -407,6 +414,8 @@ class TMWPrintObject {
   bool ActualPreview = false;
   bool PrintingOK = false;
   bool ImagePrinting = false;
+  // The recorded pages are being printed: cancelling then fires no OnCancel.
+  bool PrintingInternal = false;
   QString DocumentTitle;
 };
 

@@ -1,7 +1,8 @@
 // TMWPrintObject: the print run (start, page breaks, finish, abort), printing the recorded pages
 // and the replay of a recorded page onto the current canvas.
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <stdexcept>
 
 #include "platform/app/error_handler.h"
@@ -37,7 +38,13 @@ const Command& As(const TMWPrintCommand& command) {
 
 }  // namespace
 
-TMWPrintObject::TMWPrintObject() = default;
+TMWPrintObject::TMWPrintObject() {
+  AskAbortPrinting = [] {
+    return QMessageBox::question(QApplication::activeWindow(), QString(),
+                                 QStringLiteral("Abort printing?"),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+}
 
 TMWPrintObject::~TMWPrintObject() = default;
 
@@ -103,6 +110,7 @@ void TMWPrintObject::Start() {
   CurrentTab = 0;
   LastYPosition = 0;
   LastXPosition = 0;
+  PrintingInternal = false;
   SetAutoPaging(AutoPaging);
 }
 
@@ -191,6 +199,14 @@ void TMWPrintObject::Quit() {
   EndRun();
 }
 
+void TMWPrintObject::OnCancelPrint() {
+  if (!AskAbortPrinting || !AskAbortPrinting())
+    return;
+  PrintingOK = false;
+  if (!PrintingInternal)
+    Fire(OnCancel, *this);
+}
+
 void TMWPrintObject::Abort() {
   if (EndImageDrawing())
     return;
@@ -211,11 +227,13 @@ void TMWPrintObject::PrintFromPreview() {
   WritePrinterSpecs(false);
   PreviewMode = false;
   IsPrinting = true;
+  PrintingInternal = true;
   // The preview image is the canvas again however printing ends.
   const auto backToPreview = [this] {
     PrinterPage.reset();
     PreviewMode = true;
     IsPrinting = false;
+    PrintingInternal = false;
     ImagePrinting = false;
   };
   try {
@@ -227,13 +245,14 @@ void TMWPrintObject::PrintFromPreview() {
     Fire(OnFirstPage, *this);
     for (std::int32_t page = pages.FromPage(); page <= pages.ToPage(); ++page) {
       PrintPage(*pages.Get(page), page);
+      QApplication::processEvents();
+      // A cancel stops before the next sheet is started, so no blank sheet comes out.
+      if (!PrintingOK)
+        break;
       if (page < pages.ToPage()) {
         PrinterPage->NewPage();
         SetTopOfPage();
       }
-      QCoreApplication::processEvents();
-      if (!PrintingOK)
-        break;
     }
     Fire(OnLastPage, *this);
     PrinterPage.reset();
