@@ -11,6 +11,7 @@
 #include "platform/printing/printer.h"
 #include "platform/printing/system_printer.h"
 #include "platform/printing/tests/cups_pdf.h"
+#include "print_object/page_image.h"
 #include "print_object/print_object.h"
 #include "print_object/print_run.h"
 
@@ -19,17 +20,43 @@ namespace {
 
 using namespace quenda::printing::testing;
 
-TEST(PrintObjectCups, AThreePageReportArrivesAsAThreePagePdfWithItsPageNumbers) {
+// Makes the PDF queue the program's printer; false when CUPS has no such queue.
+bool UsePdfQueue() {
   const QPrinterInfo info = QPrinterInfo::printerInfo(kPdfQueue);
   if (info.isNull())
-    GTEST_SKIP() << "no CUPS queue \"" << kPdfQueue
-                 << "\" (scripts/test-services.sh adds it where CUPS can run)";
+    return false;
   printing::TPrinter::SetGlobal(std::make_unique<printing::TPrinter>(
       std::vector<std::shared_ptr<printing::TPrinterDevice>>{
           std::make_shared<printing::TSystemPrinter>(info)},
       0));
   gdi::InstallFontSubstitutions();
-  const QString title = QString("quenda-report-%1").arg(QDateTime::currentMSecsSinceEpoch());
+  return true;
+}
+
+QString UniqueTitle() {
+  return QString("quenda-report-%1").arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+// A preview whose Print button prints only pages From..To of the report.
+class TPageRangePreview : public TPageImage {
+ public:
+  TPageRangePreview(std::int32_t from, std::int32_t to) : FFrom(from), FTo(to) {}
+  void ShowModal(TMWPrintObject& printObject) override {
+    RecordedPages().SetFromPage(FFrom);
+    RecordedPages().SetToPage(FTo);
+    printObject.PrintFromPreview();
+  }
+
+ private:
+  std::int32_t FFrom;
+  std::int32_t FTo;
+};
+
+TEST(PrintObjectCups, AThreePageReportArrivesAsAThreePagePdfWithItsPageNumbers) {
+  if (!UsePdfQueue())
+    GTEST_SKIP() << "no CUPS queue \"" << kPdfQueue
+                 << "\" (scripts/test-services.sh adds it where CUPS can run)";
+  const QString title = UniqueTitle();
 
   TMWPrintObject prn;
   prn.SetTitle(title);
@@ -59,6 +86,37 @@ TEST(PrintObjectCups, AThreePageReportArrivesAsAThreePagePdfWithItsPageNumbers) 
     EXPECT_TRUE(text.contains(QString("Page %1 of 3").arg(page))) << text.toStdString();
   }
   EXPECT_EQ(text.count("Amortization schedule"), 3);
+  QFile::remove(pdf);
+}
+
+TEST(PrintObjectCups, PagesTwoToThreeOfFiveArePrintedWithTheirOwnNumbers) {
+  if (!UsePdfQueue())
+    GTEST_SKIP() << "no CUPS queue \"" << kPdfQueue << "\"";
+  const QString title = UniqueTitle();
+  TMWPrintObject prn;
+  prn.SetTitle(title);
+  prn.SetPreview(true);
+  prn.PreviewFactory = [] { return std::make_unique<TPageRangePreview>(2, 3); };
+  prn.SetPrintPageNumbers(true);
+  prn.Start();
+  prn.SetPageNumberInformation(9.0f, "Page %d", 1, true, "Arial", 10, {});
+  for (int page = 1; page <= 5; ++page) {
+    prn.WriteLine(1.0f, 2.0f, QString("Body %1").arg(page));
+    if (page < 5)
+      prn.NewPage();
+  }
+  prn.Quit();
+
+  const QString pdf = WaitForPdf(PdfOutputFolder(), title);
+  ASSERT_FALSE(pdf.isEmpty()) << "no PDF for job " << title.toStdString();
+  EXPECT_EQ(WaitForPageSize(pdf), "612 x 792");
+  EXPECT_EQ(PageCountOf(pdf), 2);
+  const QString text = TextOf(pdf);
+  EXPECT_TRUE(text.contains("Page 2 of 5")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Page 3 of 5")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Body 3")) << text.toStdString();
+  EXPECT_FALSE(text.contains("Body 1")) << text.toStdString();
+  EXPECT_FALSE(text.contains("Body 4")) << text.toStdString();
   QFile::remove(pdf);
 }
 
