@@ -15,6 +15,8 @@ class TPageImage : public TPreviewSurface {
   std::int32_t GetWidth() const override;
   std::int32_t GetHeight() const override;
   void ShowModal(TMWPrintObject& printObject) override;
+  // A page image without a window only ever stands on the first page.
+  std::int32_t GetPageNumber() const override { return 1; }
   void Abort() override;
 
  protected:

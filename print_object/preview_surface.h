@@ -26,6 +26,8 @@ class TPreviewSurface {
   virtual std::int32_t GetHeight() const = 0;
   // Shows the recorded pages of `printObject`'s run until the user is done with them.
   virtual void ShowModal(TMWPrintObject& printObject) = 0;
+  // The page it shows now, from 1.
+  virtual std::int32_t GetPageNumber() const = 0;
   // Forgets the run's pages: none counted, a blank image.
   virtual void Abort() = 0;
 };

@@ -9,6 +9,10 @@
 
 namespace quenda::print_object {
 
+TColor GreyLevel(Word shade) {
+  return static_cast<TColor>(static_cast<std::int32_t>(shade & 0xFF) * 65793);
+}
+
 TFont MakeFont(const QString& name, Word size, TFontStyles style, TColor color) {
   TFont font;
   font.SetName(name);

@@ -36,6 +36,9 @@ struct TMWPoint {
 // A new font of the given attributes, as the font-carrying commands keep them.
 TFont MakeFont(const QString& name, Word size, TFontStyles style, TColor color);
 
+// The grey of level `shade` (its low byte): RGB(level, level, level).
+TColor GreyLevel(Word shade);
+
 // The base of every command, and the class of the commands that carry no data.
 class TMWPrintCommand {
  public:

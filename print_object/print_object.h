@@ -28,6 +28,35 @@ namespace quenda::print_object {
 
 class TPrinterPageCanvas;
 
+// One header or footer line; an empty text is no line. Position in the caller's unit as given.
+struct THeaderFooterLine {
+  QString Text;
+  Single YPosition = 0;
+  Word Alignment = 0;
+  std::unique_ptr<gdi::vcl::TFont> Font;
+};
+
+// The header or footer area and its box, corners in the caller's unit as given. A shade not
+// above 0 (black or a system colour) leaves the box unfilled.
+struct TAreaCoordinates {
+  Single XTop = 0;
+  Single YTop = 0;
+  Single XBottom = 0;
+  Single YBottom = 0;
+  bool Boxed = false;
+  gdi::vcl::TColor Shading = 0;
+  Word LineWidth = 0;
+};
+
+// The page number: a format with one integer placeholder ("Page %d"); empty is no number.
+struct TPageNumberRecord {
+  Single YPosition = 0;
+  QString Text;
+  Word Alignment = 0;
+  std::unique_ptr<gdi::vcl::TFont> Font;
+  bool ShowTotalPages = true;
+};
+
 // A report column: left edge and width, inches.
 struct TColumnRecord {
   Single Position = 0;
@@ -50,6 +79,10 @@ class TMWPrintObject {
   TNotifyEvent OnLastPage;
   TNotifyEvent BeforePrint;
   TNotifyEvent AfterPrint;
+  // Fired when the user cancels a run while it records; not while its pages are printed.
+  TNotifyEvent OnCancel;
+  // Asks "Abort printing?" with Yes and No; a message box unless replaced.
+  std::function<bool()> AskAbortPrinting;
   // Makes the preview surface of each run; a page image without a window unless set.
   TPreviewFactory PreviewFactory;
 
@@ -85,6 +118,9 @@ class TMWPrintObject {
   // run and gives the printer its own paper back.
   void Quit();
   void Abort();
+  // The Cancel button of the run's progress: on Yes the run stops at its next layout step, or
+  // printing after the current page.
+  void OnCancelPrint();
   // Prints pages FromPage..ToPage of the recorded document on the selected printer.
   void PrintFromPreview();
   // Replays the commands of `page` onto the current canvas as page number `pageNumber`.
@@ -178,6 +214,91 @@ class TMWPrintObject {
   Single GetTextWidthInches(const QString& text);
   Single GetTextWidthMM(const QString& text);
 
+  // --- Headers, footers and page numbers -----------------------------------------------------
+  static constexpr int kAreaLines = 10;
+  static constexpr int kMaxAreaText = 240;
+
+  bool PrintPageNumbers() const { return PageNumbering; }
+  void SetPrintPageNumbers(bool value) { PageNumbering = value; }
+  bool GetShowTotalPages() const { return PageNumber.ShowTotalPages; }
+  void SetShowTotalPages(bool value) { PageNumber.ShowTotalPages = value; }
+  // Line 1..10 of the header or footer; the font takes the canvas font's colour.
+  void SetHeaderInformation(std::int32_t Line, Single YPosition, const QString& Text,
+                            Word Alignment, const QString& FontName, Word FontSize,
+                            gdi::vcl::TFontStyles FontStyle);
+  void SetFooterInformation(std::int32_t Line, Single YPosition, const QString& Text,
+                            Word Alignment, const QString& FontName, Word FontSize,
+                            gdi::vcl::TFontStyles FontStyle);
+  void SetHeaderInfo(std::int32_t Line, Single YPosition, const QString& Text, Word Alignment,
+                     const gdi::vcl::TFont& Font);
+  void SetFooterInfo(std::int32_t Line, Single YPosition, const QString& Text, Word Alignment,
+                     const gdi::vcl::TFont& Font);
+  // `Shading` is a grey level 0..255.
+  void SetHeaderDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
+                           Word LineWidth, Word Shading);
+  void SetFooterDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
+                           Word LineWidth, Word Shading);
+  // The same with a colour; records nothing.
+  void SetHeaderDim(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
+                    Word LineWidth, gdi::vcl::TColor Shading);
+  void SetFooterDim(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
+                    Word LineWidth, gdi::vcl::TColor Shading);
+  void SetPageNumberInformation(Single YPosition, const QString& Text, Word Alignment,
+                                bool IncludeTotal, const QString& FontName, Word FontSize,
+                                gdi::vcl::TFontStyles FontStyle);
+  void SetPageNumberInfo(Single YPosition, const QString& Text, Word Alignment, bool IncludeTotal,
+                         const gdi::vcl::TFont& Font);
+  void WriteHeader();
+  void WriteFooter();
+  void WritePageNumber();
+  // −1 outside a run and in direct image drawing.
+  std::int32_t GetPageNumber();
+  std::int32_t CurrentPageNumber();
+
+  // --- Graphics -----------------------------------------------------------------------------
+  // Lines, boxes and pictures take the caller's unit; the shapes take pixels of the recording
+  // surface (the screen's resolution) after conversion, scaled to the target when drawn.
+  void SetPenColor(gdi::vcl::TColor color);
+  void SetPenStyle(gdi::vcl::TPenStyle style);
+  void SetPenMode(gdi::vcl::TPenMode mode);
+  void SetPenWidth(std::int32_t width);
+  // `width` in printer pixels, shrunk to the preview's scale.
+  void SetLineWidth(Word width);
+  void SetBrushStyle(gdi::vcl::TBrushStyle style);
+  gdi::vcl::TColor GetPenColor();
+  gdi::vcl::TPenStyle GetPenStyle();
+  gdi::vcl::TPenMode GetPenMode();
+  std::int32_t GetPenWidth();
+  Word GetLineWidth();
+  gdi::vcl::TBrushStyle GetBrushStyle();
+  void DrawLine(Single TopX, Single TopY, Single BottomX, Single BottomY, Word LineWidth);
+  void DrawBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth);
+  // A box filled with the grey level `Shading` (0 black .. 255 white).
+  void DrawBoxShaded(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
+                     Word Shading);
+  void DrawBoxShade(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
+                    gdi::vcl::TColor Shading);
+  // A grey box with `Text` in report column `Column` on the current line, aligned by
+  // `Alignment` (0 left, 1 centre, 2 right, anything else no text).
+  void DrawTextBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
+                   Word Shading, const QString& Text, std::int32_t Column, Word Alignment);
+  void TextColumnBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
+                     gdi::vcl::TColor Shading, const QString& Text, std::int32_t Column,
+                     Word Alignment);
+  void MoveTo(Single X1, Single Y1);
+  void LineTo(Single X1, Single Y1);
+  void Ellipse(Single X1, Single Y1, Single X2, Single Y2);
+  void FillRect(Single X1, Single Y1, Single X2, Single Y2);
+  void FrameRect(Single X1, Single Y1, Single X2, Single Y2);
+  void Arc(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4);
+  void Pie(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4);
+  void FloodFill(Single X, Single Y, gdi::vcl::TColor Color, gdi::vcl::TFillStyle FillStyle);
+  // X and Y alternating, at most 100 values; an odd last value is ignored.
+  void PolyLine(std::span<const Single> Points);
+  void Polygon(std::span<const Single> Points);
+  // −1 (in inches) for X or Y centres the picture, for W or H takes its control's own size.
+  void PrintGraphic(Single X, Single Y, Single W, Single H, const TMWPicture& thePicture);
+
  private:
   enum class TAxis { Horizontal, Vertical };
 
@@ -200,6 +321,40 @@ class TMWPrintObject {
   void EndRun();
   void SetPreviewMode(bool value);
   void ReplayCommand(const TMWPrintCommand& command);
+  // Graphics: a caller's coordinate as pixels of the recording surface (while recording or
+  // drawing on a caller's image; otherwise it already is one), and such a value on the target.
+  Single RecordingPixels(Single value, TAxis axis) const;
+  Single TargetPixels(Single recordingPixels, TAxis axis) const;
+  std::int32_t TargetPoint(Single recordingPixels, TAxis axis) const;
+  // The recorded two corners of a shape, converted; stores them with `store` while recording.
+  gdi::TRect ShapeRect(Single X1, Single Y1, Single X2, Single Y2,
+                       void (TMWPages::*store)(Single, Single, Single, Single));
+  // Two horizontal and two vertical values in inches while recording or drawing on a caller's
+  // image (in the order X, Y, X, Y).
+  void NormaliseToInches(Single& X, Single& Y, Single& W, Single& H) const;
+  // A printer pixel width as a pen width on the current target.
+  std::int32_t PenWidthOnTarget(Word width) const;
+  void DrawFramedBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
+                     gdi::vcl::TColor Shading, bool fill);
+  void DrawPoly(std::span<const Single> Points, CommandSet kind);
+  void DrawArcOrPie(CommandSet kind, std::array<Single, 8> values);
+  // Headers and footers.
+  enum class TArea { Header, Footer };
+  void SetAreaLine(TArea area, std::int32_t Line, Single YPosition, const QString& Text,
+                   Word Alignment, const gdi::vcl::TFont& Font);
+  void SetAreaDimensions(TArea area, const TAreaCoordinates& coordinates, bool record);
+  void WriteArea(TArea area);
+  void SetPageNumberSettings(Single YPosition, const QString& Text, Word Alignment,
+                             bool IncludeTotal, const gdi::vcl::TFont& Font);
+  // The page number's text for `page`, the total appended when asked.
+  QString PageNumberText(std::int32_t page) const;
+  // Writes what closes a page: header, footer and page number.
+  void WritePageFurniture();
+  void ClearAreas();
+  // Replays the page-number sequence starting at command `index`; answers the index of its
+  // text command.
+  std::int32_t ReplayPageNumber(const TMWPageList& page, std::int32_t index,
+                                std::int32_t pageNumber);
 
   // Geometry.
   std::int32_t PixelsPerInchVertical = 0;
@@ -242,6 +397,14 @@ class TMWPrintObject {
   std::int32_t CurrentFontRecord = 0;
   bool PrintTransparent = false;
 
+  // Headers, footers and page numbers.
+  std::array<THeaderFooterLine, kAreaLines> Header;
+  std::array<THeaderFooterLine, kAreaLines> Footer;
+  TAreaCoordinates HeaderCoordinates;
+  TAreaCoordinates FooterCoordinates;
+  TPageNumberRecord PageNumber;
+  bool PageNumbering = false;
+
   // Run.
   gdi::vcl::TBitmap* ThePrinter = nullptr;
   std::unique_ptr<TPrinterPageCanvas> PrinterPage;
@@ -251,6 +414,8 @@ class TMWPrintObject {
   bool ActualPreview = false;
   bool PrintingOK = false;
   bool ImagePrinting = false;
+  // The recorded pages are being printed: cancelling then fires no OnCancel.
+  bool PrintingInternal = false;
   QString DocumentTitle;
 };
 

@@ -1,7 +1,8 @@
 // TMWPrintObject: the print run (start, page breaks, finish, abort), printing the recorded pages
 // and the replay of a recorded page onto the current canvas.
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <stdexcept>
 
 #include "platform/app/error_handler.h"
@@ -37,7 +38,13 @@ const Command& As(const TMWPrintCommand& command) {
 
 }  // namespace
 
-TMWPrintObject::TMWPrintObject() = default;
+TMWPrintObject::TMWPrintObject() {
+  AskAbortPrinting = [] {
+    return QMessageBox::question(QApplication::activeWindow(), QString(),
+                                 QStringLiteral("Abort printing?"),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+}
 
 TMWPrintObject::~TMWPrintObject() = default;
 
@@ -91,9 +98,19 @@ void TMWPrintObject::Start() {
              PixelsToInchesHorizontal(GutterLeft),
              TotalPageWidthInches - PixelsToInchesHorizontal(GutterRight));
   Measure = callerMeasure;
+  for (auto* lines : {&Header, &Footer}) {
+    for (THeaderFooterLine& line : *lines)
+      line.Text.clear();
+  }
+  for (TAreaCoordinates* area : {&HeaderCoordinates, &FooterCoordinates}) {
+    area->Boxed = false;
+    area->Shading = 0;
+  }
+  PageNumber.Text.clear();
   CurrentTab = 0;
   LastYPosition = 0;
   LastXPosition = 0;
+  PrintingInternal = false;
   SetAutoPaging(AutoPaging);
 }
 
@@ -101,6 +118,7 @@ void TMWPrintObject::NewPage() {
   if (ImagePrinting || !PrintingOK)
     return;
   SaveCurrentFont();
+  WritePageFurniture();
   const bool paging = AutoPaging;
   SetAutoPaging(false);
   Fire(OnNewPage, *this);
@@ -123,6 +141,7 @@ void TMWPrintObject::NewPage() {
 }
 
 void TMWPrintObject::ClearReportSettings() {
+  ClearAreas();
   ColumnInformation.fill({});
   SetTab(0);
 }
@@ -151,7 +170,10 @@ void TMWPrintObject::Quit() {
   if (EndImageDrawing())
     return;
   if (PrintingOK) {
-    Guarded("Error in completing last page.", [&] { Fire(OnNewPage, *this); });
+    Guarded("Error in completing last page.", [&] {
+      WritePageFurniture();
+      Fire(OnNewPage, *this);
+    });
     Guarded("Error preparing final report.", [&] {
       DryRun = false;
       run.ReportPages->SetFromPage(1);
@@ -177,6 +199,14 @@ void TMWPrintObject::Quit() {
   EndRun();
 }
 
+void TMWPrintObject::OnCancelPrint() {
+  if (!AskAbortPrinting || !AskAbortPrinting())
+    return;
+  PrintingOK = false;
+  if (!PrintingInternal)
+    Fire(OnCancel, *this);
+}
+
 void TMWPrintObject::Abort() {
   if (EndImageDrawing())
     return;
@@ -197,11 +227,13 @@ void TMWPrintObject::PrintFromPreview() {
   WritePrinterSpecs(false);
   PreviewMode = false;
   IsPrinting = true;
+  PrintingInternal = true;
   // The preview image is the canvas again however printing ends.
   const auto backToPreview = [this] {
     PrinterPage.reset();
     PreviewMode = true;
     IsPrinting = false;
+    PrintingInternal = false;
     ImagePrinting = false;
   };
   try {
@@ -213,13 +245,14 @@ void TMWPrintObject::PrintFromPreview() {
     Fire(OnFirstPage, *this);
     for (std::int32_t page = pages.FromPage(); page <= pages.ToPage(); ++page) {
       PrintPage(*pages.Get(page), page);
+      QApplication::processEvents();
+      // A cancel stops before the next sheet is started, so no blank sheet comes out.
+      if (!PrintingOK)
+        break;
       if (page < pages.ToPage()) {
         PrinterPage->NewPage();
         SetTopOfPage();
       }
-      QCoreApplication::processEvents();
-      if (!PrintingOK)
-        break;
     }
     Fire(OnLastPage, *this);
     PrinterPage.reset();
@@ -235,10 +268,15 @@ void TMWPrintObject::PrintFromPreview() {
   backToPreview();
 }
 
-void TMWPrintObject::PrintPage(const TMWPageList& page, std::int32_t /*pageNumber*/) {
+void TMWPrintObject::PrintPage(const TMWPageList& page, std::int32_t pageNumber) {
   SetTopOfPage();
-  for (std::int32_t index = 1; index <= page.Count(); ++index)
-    ReplayCommand(*page.Get(index));
+  for (std::int32_t index = 1; index <= page.Count(); ++index) {
+    if (page.Get(index)->Command() == commWritePage)
+      Guarded("Error writing page number information.",
+              [&] { index = ReplayPageNumber(page, index, pageNumber); });
+    else
+      ReplayCommand(*page.Get(index));
+  }
 }
 
 void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
@@ -307,9 +345,119 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
       guarded("Error in Brush Color change.",
               [&] { SetBrushColor(As<TMWBColor>(command).Color()); });
       break;
+    case commLine:
+      guarded("Error in Line Drawing command.", [&] {
+        const auto& line = As<TMWLine>(command);
+        DrawLine(line.X1(), line.Y1(), line.X2(), line.Y2(), line.LineWidth());
+      });
+      break;
+    case commGraphic:
+      guarded("Error in Graphics Drawing routine.", [&] {
+        const auto& graphic = As<TMWGraphic>(command);
+        PrintGraphic(graphic.X(), graphic.Y(), graphic.Height(), graphic.Width(), graphic.BitMap());
+      });
+      break;
+    case commHeaderDim:
+    case commFooterDim:
+      guarded(command.Command() == commHeaderDim ? "Error in Setting Header Dimensions."
+                                                 : "Error in Setting Footer Dimensions.",
+              [&] {
+                const auto& dim = As<TMWAreaDim>(command);
+                SetAreaDimensions(
+                    command.Command() == commHeaderDim ? TArea::Header : TArea::Footer,
+                    {dim.X1(), dim.Y1(), dim.X2(), dim.Y2(), dim.Boxed(), dim.Shading(),
+                     dim.LineWidth()},
+                    false);
+              });
+      break;
+    case commHeaderInf:
+    case commFooterInf:
+      guarded(command.Command() == commHeaderInf ? "Error in Setting Header Information."
+                                                 : "Error in Setting Footer Information.",
+              [&] {
+                const auto& line = As<TMWAreaLine>(command);
+                SetAreaLine(command.Command() == commHeaderInf ? TArea::Header : TArea::Footer,
+                            line.Line(), line.yPosition(), line.Text(), line.Alignment(),
+                            line.Font());
+              });
+      break;
+    case commPageNumber:
+      guarded("Error Setting Page Number Information.", [&] {
+        const auto& number = As<TMWPageNumber>(command);
+        SetPageNumberInfo(number.yPosition(), number.Text(), number.Alignment(),
+                          number.IncludeTotal(), number.Font());
+      });
+      break;
+    case commLineWidth:
+      guarded("Error in Setting Line Width.",
+              [&] { SetLineWidth(As<TMWLineWidth>(command).LineWidth()); });
+      break;
+    case commPColor:
+      guarded("Error in Pen Color change.", [&] { SetPenColor(As<TMWPColor>(command).Color()); });
+      break;
+    case commMoveTo:
+      guarded("Error in MoveTo command.", [&] {
+        const auto& point = As<TMWGraphicPoint>(command);
+        MoveTo(point.X1(), point.Y1());
+      });
+      break;
+    case commLineTo:
+      guarded("Error in LineTo command.", [&] {
+        const auto& point = As<TMWGraphicPoint>(command);
+        LineTo(point.X1(), point.Y1());
+      });
+      break;
+    case commEllipse:
+      guarded("Error in Ellipse command.", [&] {
+        const auto& shape = As<TMWTwoPointShape>(command);
+        Ellipse(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
+      });
+      break;
+    case commBrushStyle:
+      guarded("Error Setting Brush Style.",
+              [&] { SetBrushStyle(As<TMWBrushStyle>(command).Style()); });
+      break;
+    case commFloodFill:
+      guarded("Error in FloodFill command.", [&] {
+        const auto& fill = As<TMWFloodFill>(command);
+        FloodFill(fill.X(), fill.Y(), fill.Color(), fill.FillStyle());
+      });
+      break;
+    case commFillRect:
+      guarded("Error in FillRect command.", [&] {
+        const auto& shape = As<TMWTwoPointShape>(command);
+        FillRect(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
+      });
+      break;
+    case commFrameRect:
+      guarded("Error in FrameRect command.", [&] {
+        const auto& shape = As<TMWTwoPointShape>(command);
+        FrameRect(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
+      });
+      break;
+    case commArc:
+    case commPie:
+      guarded(command.Command() == commArc ? "Error in Arc command." : "Error in Pie command.",
+              [&] {
+                const auto& p = As<TMWPieArc>(command);
+                DrawArcOrPie(command.Command(),
+                             {p.X1(), p.Y1(), p.X2(), p.Y2(), p.X3(), p.Y3(), p.X4(), p.Y4()});
+              });
+      break;
+    case commPolyLine:
+      guarded("Error in PolyLine command.", [&] { PolyLine(As<TMWPolygon>(command).Values()); });
+      break;
+    case commPolygon:
+      guarded("Error in Polygon command.", [&] { Polygon(As<TMWPolygon>(command).Values()); });
+      break;
+    case commPStyle:
+      guarded("Error setting pen style.", [&] { SetPenStyle(As<TMWPStyle>(command).Style()); });
+      break;
+    case commPMode:
+      guarded("Error setting pen mode.", [&] { SetPenMode(As<TMWPMode>(command).Mode()); });
+      break;
     default:
-      // Reserved kinds, a unit outside a page-number sequence, and the kinds of the drawing
-      // operations this engine does not replay yet.
+      // Reserved kinds and a unit outside a page-number sequence.
       break;
   }
 }

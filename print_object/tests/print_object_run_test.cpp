@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "platform/gdi/font_substitutions.h"
 #include "print_object/print_object.h"
 #include "print_object/print_run.h"
@@ -103,6 +105,42 @@ TEST(PrintObjectRun, AWrappedTextKeptOnOnePageStartsANewOneWhenItDoesNotFit) {
   prn.Abort();
   EXPECT_EQ(PrintRun().ReportPages, nullptr);
   EXPECT_TRUE(previewed.empty());
+}
+
+TEST(PrintObjectRun, CancellingWhileRecordingFiresOnCancelWhilePrintingStopsWithoutIt) {
+  printing::TVirtualPrinter& printer = InstallPrinter(SixHundredDpiPrinter());
+  std::vector<QImage> previewed;
+  TMWPrintObject prn;
+  int cancelled = 0;
+  int printed = 0;
+  prn.OnCancel = [&](TMWPrintObject&) { ++cancelled; };
+  prn.AfterPrint = [&](TMWPrintObject&) { ++printed; };
+  prn.AskAbortPrinting = [] { return true; };
+  prn.SetPaperSize(PAPER_STATEMENT);
+
+  prn.Start();
+  prn.WriteLine(1.0f, 1.0f, "kept");
+  prn.OnCancelPrint();
+  EXPECT_FALSE(prn.PrintingStatus());
+  EXPECT_EQ(cancelled, 1);
+  prn.WriteLine(1.0f, 2.0f, "dropped");  // every layout step now does nothing
+  EXPECT_EQ(TextsOf(RecordedPage(1)), std::vector<QString>{"kept"});
+  prn.Abort();
+
+  // Printing: the Cancel click arrives while the pages go out, after the first one.
+  UseReplayingPreview(prn, previewed, true);
+  prn.OnFirstPage = [&](TMWPrintObject& sender) {
+    QTimer::singleShot(0, [&sender] { sender.OnCancelPrint(); });
+  };
+  prn.Start();
+  prn.NewPage();
+  prn.NewPage();
+  prn.Quit();
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_EQ(printed, 1);  // the job is ended normally after the last page printed
+  ASSERT_EQ(printer.Jobs().size(), 1u);
+  EXPECT_EQ(printer.Jobs()[0].Pages.size(), 1u);
+  EXPECT_TRUE(printer.Jobs()[0].Ended);
 }
 
 }  // namespace

@@ -83,6 +83,16 @@ inline QString PageSizeInPoints(const QString& pdf) {
       .arg(qRound(match.captured(2).toDouble()));
 }
 
+// pdfinfo's page count; 0 when the file does not parse.
+inline int PageCountOf(const QString& pdf) {
+  return PdfInfoField(pdf, "Pages").toInt();
+}
+
+// The text pdftotext reads, laid out as on the page.
+inline QString TextOf(const QString& pdf) {
+  return Run("pdftotext", {"-layout", pdf, "-"});
+}
+
 // Page `page` (from 1) rendered at `dotsPerInch`.
 inline QImage RenderPdfPage(const QString& pdf, int page, int dotsPerInch) {
   const QString png = pdf + QString("-%1.png").arg(page);

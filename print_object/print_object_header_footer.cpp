@@ -1,0 +1,330 @@
+// TMWPrintObject: the header and footer lines and boxes written on every page as it is closed,
+// and the page number, which the replay writes again with each page's own number.
+
+#include <stdexcept>
+
+#include "platform/app/error_handler.h"
+#include "platform/printing/printer.h"
+#include "print_object/brush_keeper.h"
+#include "print_object/print_errors.h"
+#include "print_object/print_object.h"
+#include "print_object/print_run.h"
+
+namespace quenda::print_object {
+namespace {
+
+constexpr int kLeftAligned = 0;
+constexpr int kCentred = 1;
+constexpr int kRightAligned = 2;
+
+// `format` with `page` in its one integer placeholder ("%d"; "%%" is a percent sign). Any other
+// placeholder, or a second one, cannot be filled from one integer.
+QString FormatWithInteger(const QString& format, std::int32_t page) {
+  QString text;
+  bool used = false;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    if (format[i] != u'%') {
+      text += format[i];
+      continue;
+    }
+    const QChar next = i + 1 < format.size() ? format[i + 1] : QChar();
+    ++i;
+    if (next == u'%') {
+      text += u'%';
+    } else if (next == u'd' && !used) {
+      text += QString::number(page);
+      used = true;
+    } else {
+      throw std::invalid_argument("page number format");
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+// --- Settings ---------------------------------------------------------------------------------
+
+void TMWPrintObject::SetAreaLine(TArea area, std::int32_t Line, Single YPosition,
+                                 const QString& Text, Word Alignment, const gdi::vcl::TFont& Font) {
+  if (!PrintingOK || Line < 1 || Line > kAreaLines)
+    return;
+  THeaderFooterLine& line = (area == TArea::Header ? Header : Footer)[Line - 1];
+  line.Text = Text.left(kMaxAreaText);
+  line.YPosition = YPosition;
+  line.Alignment = Alignment;
+  if (!line.Font)
+    line.Font = std::make_unique<gdi::vcl::TFont>();
+  line.Font->Assign(Font);
+  if (!DryRun)
+    return;
+  const Single inches = ToInches(YPosition, TAxis::Vertical);
+  const Word size = ToWord(Font.Size());
+  if (area == TArea::Header)
+    RecordedPages().StoreHeaderInf(Line, inches, Text, Alignment, Font.Name(), size, Font.Style(),
+                                   Font.Color());
+  else
+    RecordedPages().StoreFooterInf(Line, inches, Text, Alignment, Font.Name(), size, Font.Style(),
+                                   Font.Color());
+}
+
+void TMWPrintObject::SetHeaderInformation(std::int32_t Line, Single YPosition, const QString& Text,
+                                          Word Alignment, const QString& FontName, Word FontSize,
+                                          gdi::vcl::TFontStyles FontStyle) {
+  if (PrintingOK)
+    SetAreaLine(TArea::Header, Line, YPosition, Text, Alignment,
+                MakeFont(FontName, FontSize, FontStyle, TheCanvas().Font().Color()));
+}
+
+void TMWPrintObject::SetFooterInformation(std::int32_t Line, Single YPosition, const QString& Text,
+                                          Word Alignment, const QString& FontName, Word FontSize,
+                                          gdi::vcl::TFontStyles FontStyle) {
+  if (PrintingOK)
+    SetAreaLine(TArea::Footer, Line, YPosition, Text, Alignment,
+                MakeFont(FontName, FontSize, FontStyle, TheCanvas().Font().Color()));
+}
+
+void TMWPrintObject::SetHeaderInfo(std::int32_t Line, Single YPosition, const QString& Text,
+                                   Word Alignment, const gdi::vcl::TFont& Font) {
+  SetAreaLine(TArea::Header, Line, YPosition, Text, Alignment, Font);
+}
+
+void TMWPrintObject::SetFooterInfo(std::int32_t Line, Single YPosition, const QString& Text,
+                                   Word Alignment, const gdi::vcl::TFont& Font) {
+  SetAreaLine(TArea::Footer, Line, YPosition, Text, Alignment, Font);
+}
+
+void TMWPrintObject::SetAreaDimensions(TArea area, const TAreaCoordinates& coordinates,
+                                       bool record) {
+  if (!PrintingOK)
+    return;
+  (area == TArea::Header ? HeaderCoordinates : FooterCoordinates) = coordinates;
+  if (!(record && DryRun))
+    return;
+  const auto& [x, y, x1, y1, boxed, shade, width] = coordinates;
+  const Single left = ToInches(x, TAxis::Horizontal);
+  const Single top = ToInches(y, TAxis::Vertical);
+  const Single right = ToInches(x1, TAxis::Horizontal);
+  const Single bottom = ToInches(y1, TAxis::Vertical);
+  if (area == TArea::Header)
+    RecordedPages().StoreHeaderDim(left, top, right, bottom, boxed, width, shade);
+  else
+    RecordedPages().StoreFooterDim(left, top, right, bottom, boxed, width, shade);
+}
+
+void TMWPrintObject::SetHeaderDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom,
+                                         bool Boxed, Word LineWidth, Word Shading) {
+  SetAreaDimensions(TArea::Header,
+                    {XTop, YTop, XBottom, YBottom, Boxed, GreyLevel(Shading), LineWidth}, true);
+}
+
+void TMWPrintObject::SetFooterDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom,
+                                         bool Boxed, Word LineWidth, Word Shading) {
+  SetAreaDimensions(TArea::Footer,
+                    {XTop, YTop, XBottom, YBottom, Boxed, GreyLevel(Shading), LineWidth}, true);
+}
+
+void TMWPrintObject::SetHeaderDim(Single XTop, Single YTop, Single XBottom, Single YBottom,
+                                  bool Boxed, Word LineWidth, gdi::vcl::TColor Shading) {
+  SetAreaDimensions(TArea::Header, {XTop, YTop, XBottom, YBottom, Boxed, Shading, LineWidth},
+                    false);
+}
+
+void TMWPrintObject::SetFooterDim(Single XTop, Single YTop, Single XBottom, Single YBottom,
+                                  bool Boxed, Word LineWidth, gdi::vcl::TColor Shading) {
+  SetAreaDimensions(TArea::Footer, {XTop, YTop, XBottom, YBottom, Boxed, Shading, LineWidth},
+                    false);
+}
+
+void TMWPrintObject::SetPageNumberSettings(Single YPosition, const QString& Text, Word Alignment,
+                                           bool IncludeTotal, const gdi::vcl::TFont& Font) {
+  PageNumber.Text = Text.left(kMaxAreaText);
+  PageNumber.YPosition = YPosition;
+  PageNumber.Alignment = Alignment;
+  if (!PageNumber.Font)
+    PageNumber.Font = std::make_unique<gdi::vcl::TFont>();
+  PageNumber.Font->Assign(Font);
+  PageNumber.ShowTotalPages = IncludeTotal;
+  if (DryRun)
+    RecordedPages().StorePageNumber(ToInches(YPosition, TAxis::Vertical), Text, Alignment,
+                                    IncludeTotal, Font.Name(), ToWord(Font.Size()), Font.Style(),
+                                    Font.Color());
+}
+
+void TMWPrintObject::SetPageNumberInformation(Single YPosition, const QString& Text, Word Alignment,
+                                              bool IncludeTotal, const QString& FontName,
+                                              Word FontSize, gdi::vcl::TFontStyles FontStyle) {
+  if (PrintingOK)
+    SetPageNumberSettings(YPosition, Text, Alignment, IncludeTotal,
+                          MakeFont(FontName, FontSize, FontStyle, TheCanvas().Font().Color()));
+}
+
+void TMWPrintObject::SetPageNumberInfo(Single YPosition, const QString& Text, Word Alignment,
+                                       bool IncludeTotal, const gdi::vcl::TFont& Font) {
+  if (PrintingOK)
+    SetPageNumberSettings(YPosition, Text, Alignment, IncludeTotal, Font);
+}
+
+void TMWPrintObject::ClearAreas() {
+  for (auto* lines : {&Header, &Footer}) {
+    for (THeaderFooterLine& line : *lines) {
+      line.Text.clear();
+      line.Font.reset();
+    }
+  }
+  PageNumber.Text.clear();
+  PageNumber.Font.reset();
+}
+
+// --- Writing ----------------------------------------------------------------------------------
+
+void TMWPrintObject::WriteArea(TArea area) {
+  if (!PrintingOK)
+    return;
+  const bool footer = area == TArea::Footer;
+  const TAreaCoordinates& box = footer ? FooterCoordinates : HeaderCoordinates;
+  const bool paging = AutoPaging;
+  if (footer) {
+    // A footer sits below the detail area and must never break the page.
+    SaveCurrentFont();
+    AutoPaging = false;
+  }
+  if (box.Boxed) {
+    if (box.Shading > 0)
+      DrawBoxShade(box.XTop, box.YTop, box.XBottom, box.YBottom, box.LineWidth, box.Shading);
+    else
+      DrawBox(box.XTop, box.YTop, box.XBottom, box.YBottom, box.LineWidth);
+  }
+  if (!footer)
+    SaveCurrentFont();
+  for (const THeaderFooterLine& line : footer ? Footer : Header) {
+    if (line.Text.isEmpty())
+      continue;
+    SetFontInfo(*line.Font);
+    const std::int32_t w = TheCanvas().TextWidth(line.Text);
+    Single x = 0;
+    switch (line.Alignment) {
+      case kLeftAligned:
+        x = box.XTop;
+        break;
+      case kCentred:
+        if (Measure == mtPixels)
+          x = static_cast<Single>(TruncToInt32(box.XTop + (box.XBottom - box.XTop) / 2)) -
+              static_cast<Single>(w) / 2;
+        else
+          x = box.XTop + (box.XBottom - box.XTop) / 2 -
+              (Measure == mtMM ? PixelsToMMHorizontal(w / 2) : PixelsToInchesHorizontal(w / 2));
+        break;
+      case kRightAligned:
+        x = box.XBottom - (Measure == mtPixels ? static_cast<Single>(w)
+                           : Measure == mtMM   ? PixelsToMMHorizontal(w)
+                                               : PixelsToInchesHorizontal(w));
+        break;
+      default:
+        continue;
+    }
+    WriteLine(x, line.YPosition, line.Text);
+  }
+  RestoreCurrentFont();
+  if (footer)
+    AutoPaging = paging;
+}
+
+void TMWPrintObject::WriteHeader() {
+  WriteArea(TArea::Header);
+}
+
+void TMWPrintObject::WriteFooter() {
+  WriteArea(TArea::Footer);
+}
+
+QString TMWPrintObject::PageNumberText(std::int32_t page) const {
+  QString text = FormatWithInteger(PageNumber.Text, page);
+  if (PageNumber.ShowTotalPages)
+    text += QStringLiteral(" of ") + QString::number(PrintRun().TotalPages);
+  return text;
+}
+
+void TMWPrintObject::WritePageNumber() {
+  if (!PrintingOK || !PageNumbering || PageNumber.Text.isEmpty())
+    return;
+  QString text;
+  try {
+    text = PageNumberText(CurrentPageNumber());
+  } catch (const std::invalid_argument&) {
+    app::ShowMessage(app::TMessageKind::mkError,
+                     QStringLiteral("Error in page number formatting."));
+    return;
+  }
+  SaveCurrentFont();
+  SetFontInfo(*PageNumber.Font);
+  const bool paging = AutoPaging;
+  SetAutoPaging(false);
+  if (DryRun)
+    RecordedPages().StoreGeneral(commWritePage);
+  switch (PageNumber.Alignment) {
+    case kLeftAligned:
+      // The left margin in the caller's unit, as WriteLine takes it.
+      WriteLine(FromInches(LeftMarginInches(), TAxis::Horizontal), PageNumber.YPosition, text);
+      break;
+    case kCentred:
+      WriteLineCenter(PageNumber.YPosition, text);
+      break;
+    case kRightAligned:
+      WriteLineRight(PageNumber.YPosition, text);
+      break;
+    default:
+      break;
+  }
+  SetAutoPaging(paging);
+  RestoreCurrentFont();
+}
+
+void TMWPrintObject::WritePageFurniture() {
+  WriteHeader();
+  WriteFooter();
+  WritePageNumber();
+}
+
+std::int32_t TMWPrintObject::CurrentPageNumber() {
+  if (PreviewMode && PrintRun().PreviewWindow)
+    return PrintRun().PreviewWindow->GetPageNumber();
+  return printing::TPrinter::Global().PageNumber();
+}
+
+std::int32_t TMWPrintObject::GetPageNumber() {
+  if (ImagePrinting || !PrintingOK)
+    return -1;
+  return CurrentPageNumber();
+}
+
+// --- Replay -----------------------------------------------------------------------------------
+
+std::int32_t TMWPrintObject::ReplayPageNumber(const TMWPageList& page, std::int32_t index,
+                                              std::int32_t pageNumber) {
+  std::int32_t next = index + 1;
+  const auto nextIs = [&](CommandSet kind) {
+    const TMWPrintCommand* command = page.Get(next);
+    return command != nullptr && command->Command() == kind;
+  };
+  const auto applyMeasure = [&] {
+    if (nextIs(commMeasure))
+      SetMeasure(
+          static_cast<MeasureType>(static_cast<const TMWMeasure&>(*page.Get(next++)).Value()));
+  };
+  if (nextIs(commTab))
+    SetTab(static_cast<const TMWTab&>(*page.Get(next++)).Tab());
+  applyMeasure();
+  if (nextIs(commSetY))
+    SetYPosition(static_cast<const TMWSetY&>(*page.Get(next++)).yPosition());
+  applyMeasure();
+  if (!nextIs(commText))
+    throw std::logic_error("The page number's text is missing after its marker.");
+  const auto& recorded = static_cast<const TMWText&>(*page.Get(next));
+  const TBrushKeeper brushKeeper(TheCanvas());
+  TheCanvas().Brush().SetColor(recorded.BrushColor());
+  WriteLine(recorded.X(), recorded.Y(), PageNumberText(pageNumber));
+  return next;
+}
+
+}  // namespace quenda::print_object
