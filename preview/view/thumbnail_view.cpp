@@ -364,6 +364,14 @@ void TThumbnailView::DeleteSelected() {
   }
 }
 
+void TThumbnailView::PrintSelected() {
+  TIntegerList pages;
+  GetSelectedPages(pages);
+  if (pages.Count() > 0 && FPrintPreview) {
+    FPrintPreview->PrintPagesEx(pages);
+  }
+}
+
 void TThumbnailView::selectionChanged(const QItemSelection& selected,
                                       const QItemSelection& deselected) {
   QListView::selectionChanged(selected, deselected);

@@ -99,6 +99,9 @@ class TThumbnailView : public QListView, public TThumbnailViewer {
   // Deletes the selected pages from the preview, the highest first, so the numbers still to
   // delete keep their pages.
   void DeleteSelected();
+  // Prints the selected pages, in page order, through the linked preview; nothing when none is
+  // selected or no preview is linked.
+  virtual void PrintSelected();
 
   // --- TThumbnailViewer
   int CurrentIndex() const override { return FCurrentIndex; }

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QtTest/QTest>
+#include <cmath>
 
 #include "platform/gdi/mul_div.h"
 #include "platform/gdi/painter_dc.h"
@@ -205,6 +206,31 @@ TEST_F(ThumbnailViewTest, SelectedPagesRoundTripAndDeleteFromTheHighest) {
   EXPECT_EQ(PageBytes(*preview), (std::vector<QByteArray>{original[0], original[2], original[3],
                                                           original[5], original[6], original[7]}));
   EXPECT_EQ(view->model()->rowCount(), 6);
+}
+
+TEST_F(ThumbnailViewTest, PrintSelectedPrintsTheSelectedPagesInPageOrder) {
+  printing::TVirtualPrinterSetup setup;
+  setup.PixelsPerInchX = 100;
+  setup.PixelsPerInchY = 100;
+  const auto printer = std::make_shared<printing::TVirtualPrinter>(setup);
+  const testing::TPrinterScope scope({printer});
+  preview->SetUnits(mmLoMetric);
+  Record(8);
+
+  view->PrintSelected();  // nothing selected
+  EXPECT_TRUE(printer->Jobs().empty());
+
+  view->SetMultiSelect(true);
+  Click(7);
+  Click(2, Qt::ControlModifier);
+  view->PrintSelected();
+  ASSERT_EQ(printer->Jobs().size(), 1u);
+  // RecordDocument puts page N's square N centimetres in from the left.
+  std::vector<int> pages;
+  for (const QImage& sheet : printer->Jobs().front().Pages) {
+    pages.push_back(static_cast<int>(std::lround(testing::InkBounds(sheet).left() * 2.54 / 100)));
+  }
+  EXPECT_EQ(pages, (std::vector<int>{2, 7}));
 }
 
 TEST_F(ThumbnailViewTest, ResizingTheMarkerKeepsItEightPixelsAndZoomsThePreviewToThePart) {
