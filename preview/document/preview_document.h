@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <QTextDocument>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -178,6 +179,18 @@ class TPreviewDocument {
   void LoadFromFile(const QString& fileName);
   void SaveToFile(const QString& fileName);
 
+  // --- Rich text over pages
+  // Lays `text` from *offset (0 without one) into `rect` (document units) on the page being
+  // recorded, and on further pages through NewPage while text is left and fewer than `maxPages`
+  // (< 1: no limit) are filled; answers the pages filled. *offset becomes the first character
+  // left over, or -1 when all text was placed. Raises EPreviewError without a page canvas.
+  int PaintRichText(const gdi::TRect& rect, const QTextDocument& text, int maxPages,
+                    int* offset = nullptr);
+  // Measures without drawing: sets rect.Bottom to the bottom of the text from *offset that fits
+  // in `rect` (rect.Top when none is left) and answers it; *offset as PaintRichText sets it.
+  std::int32_t GetRichTextRect(gdi::TRect& rect, const QTextDocument& text,
+                               int* offset = nullptr) const;
+
   // --- Layers of the current page, drawn by OnBackground and OnAnnotation
   bool Annotation() const { return FAnnotation; }
   void SetAnnotation(bool value);
@@ -267,6 +280,7 @@ class TPreviewDocument {
   void RunThenReady(const std::function<void()>& operation);
   bool DocumentOpen() const { return FState == psCreating; }
   bool EditablePage(int pageNo) const;
+  QRect TwipsRect(const gdi::TRect& rect) const;
   // Enters `state` with a blank page canvas for page `pageNo`.
   void StartPage(TPreviewState state, int pageNo);
   // Completes the recorded page and, unless `discard`, hands it to `store`; the recorded

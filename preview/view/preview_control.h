@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/richtext/rich_edit.h"
 #include "preview/document/preview_document.h"
 #include "preview/view/paper_view.h"
 #include "preview/view/paper_view_options.h"
@@ -158,6 +159,16 @@ class TPreviewControl : public QAbstractScrollArea {
   bool BeginInsert(int pageNo) { return FDocument->BeginInsert(pageNo); }
   void EndInsert(bool cancel) { FDocument->EndInsert(cancel); }
   bool BeginAppend() { return FDocument->BeginAppend(); }
+
+  // --- Rich text over pages (the document's)
+  int PaintRichText(const gdi::TRect& rect, const richtext::TRichEdit& richEdit, int maxPages,
+                    int* offset = nullptr) {
+    return FDocument->PaintRichText(rect, richEdit.Document(), maxPages, offset);
+  }
+  std::int32_t GetRichTextRect(gdi::TRect& rect, const richtext::TRichEdit& richEdit,
+                               int* offset = nullptr) const {
+    return FDocument->GetRichTextRect(rect, richEdit.Document(), offset);
+  }
   void EndAppend(bool cancel) { FDocument->EndAppend(cancel); }
   bool Delete(int pageNo) { return FDocument->Delete(pageNo); }
   bool Move(int pageNo, int newPageNo) { return FDocument->Move(pageNo, newPageNo); }
