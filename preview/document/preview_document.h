@@ -15,6 +15,7 @@
 #include "platform/gdi/painter_dc.h"
 #include "platform/gdi/vcl_canvas.h"
 #include "platform/gdi/vcl_font.h"
+#include "preview/document/graphic_placement.h"
 #include "preview/document/grayscale_options.h"
 #include "preview/document/page_processing.h"
 #include "preview/document/preview_states.h"
@@ -179,6 +180,16 @@ class TPreviewDocument {
   void LoadFromFile(const QString& fileName);
   void SaveToFile(const QString& fileName);
 
+  // --- Pictures on the page being recorded (document units; EPreviewError without a page)
+  // At its natural size (screen pixels) from (x, y); answers the bottom-right corner.
+  gdi::TPoint PaintGraphic(std::int32_t x, std::int32_t y, const gdi::vcl::TGraphic& graphic);
+  // Fitted into `rect` (see PlaceInRect); answers the rectangle drawn.
+  gdi::TRect PaintGraphicEx(const gdi::TRect& rect, const gdi::vcl::TGraphic& graphic,
+                            bool proportinal, bool shrinkOnly, bool center);
+  // Shrunk to fit if need be and aligned (see AlignInRect); answers the rectangle drawn.
+  gdi::TRect PaintGraphicEx2(const gdi::TRect& rect, const gdi::vcl::TGraphic& graphic,
+                             TVertAlign vertAlign, THorzAlign horzAlign);
+
   // --- Rich text over pages
   // Lays `text` from *offset (0 without one) into `rect` (document units) on the page being
   // recorded, and on further pages through NewPage while text is left and fewer than `maxPages`
@@ -281,6 +292,9 @@ class TPreviewDocument {
   bool DocumentOpen() const { return FState == psCreating; }
   bool EditablePage(int pageNo) const;
   QRect TwipsRect(const gdi::TRect& rect) const;
+  // The canvas of the page being recorded; raises EPreviewError when there is none.
+  gdi::vcl::TCanvas& DrawingCanvas() const;
+  gdi::TPoint NaturalSize(const gdi::vcl::TGraphic& graphic) const;
   // Enters `state` with a blank page canvas for page `pageNo`.
   void StartPage(TPreviewState state, int pageNo);
   // Completes the recorded page and, unless `discard`, hands it to `store`; the recorded

@@ -32,9 +32,7 @@ QRect TPreviewDocument::TwipsRect(const gdi::TRect& rect) const {
 
 int TPreviewDocument::PaintRichText(const gdi::TRect& rect, const QTextDocument& text, int maxPages,
                                     int* offset) {
-  if (!FPageCanvas) {
-    throw EPreviewError("Rich text can only be drawn on a page being recorded");
-  }
+  DrawingCanvas();
   const QRect twips = TwipsRect(rect);
   // A layout of its own for this call: nothing of it is kept for the next.
   richtext::TRichTextLayout layout(text);
