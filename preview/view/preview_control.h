@@ -160,6 +160,24 @@ class TPreviewControl : public QAbstractScrollArea {
   void EndInsert(bool cancel) { FDocument->EndInsert(cancel); }
   bool BeginAppend() { return FDocument->BeginAppend(); }
 
+  // --- Pictures (the document's) and widgets captured as pictures, on the page being recorded
+  gdi::TPoint PaintGraphic(std::int32_t x, std::int32_t y, const gdi::vcl::TGraphic& graphic) {
+    return FDocument->PaintGraphic(x, y, graphic);
+  }
+  gdi::TRect PaintGraphicEx(const gdi::TRect& rect, const gdi::vcl::TGraphic& graphic,
+                            bool proportinal, bool shrinkOnly, bool center) {
+    return FDocument->PaintGraphicEx(rect, graphic, proportinal, shrinkOnly, center);
+  }
+  gdi::TRect PaintGraphicEx2(const gdi::TRect& rect, const gdi::vcl::TGraphic& graphic,
+                             TVertAlign vertAlign, THorzAlign horzAlign) {
+    return FDocument->PaintGraphicEx2(rect, graphic, vertAlign, horzAlign);
+  }
+  gdi::TPoint PaintWinControl(std::int32_t x, std::int32_t y, QWidget& winControl);
+  gdi::TRect PaintWinControlEx(const gdi::TRect& rect, QWidget& winControl, bool proportinal,
+                               bool shrinkOnly, bool center);
+  gdi::TRect PaintWinControlEx2(const gdi::TRect& rect, QWidget& winControl, TVertAlign vertAlign,
+                                THorzAlign horzAlign);
+
   // --- Rich text over pages (the document's)
   int PaintRichText(const gdi::TRect& rect, const richtext::TRichEdit& richEdit, int maxPages,
                     int* offset = nullptr) {
