@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/emf/byte_span.h"
-#include "platform/emf/emf_header.h"
-#include "platform/emf/record_decoder.h"
-#include "platform/emf/record_walker.h"
+#include "platform/emf/tests/recorded_text.h"
 #include "preview/document/tests/document_fixture.h"
 
 namespace quenda::preview {
@@ -43,17 +40,7 @@ QString PageText(TPreviewDocument& document, int pageNo) {
   if (page == nullptr) {
     return {};
   }
-  const auto bytes = emf::AsBytes(page->Bytes());
-  emf::TRecordWalker walker(bytes, emf::ParseHeader(bytes));
-  QString text;
-  emf::TRecordView record;
-  while (walker.Next(record)) {
-    const emf::TEmfRecord decoded = emf::DecodeRecord(record);
-    if (const auto* run = std::get_if<emf::TRecText>(&decoded)) {
-      text += run->Text + u' ';
-    }
-  }
-  return text.simplified();
+  return emf::testing::RecordedTextRuns(page->Bytes()).join(u' ').simplified();
 }
 
 class RichTextPagesTest : public ::testing::Test {

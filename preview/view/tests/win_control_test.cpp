@@ -11,10 +11,7 @@
 #include <QWidget>
 #include <cstdlib>
 
-#include "platform/emf/byte_span.h"
-#include "platform/emf/emf_header.h"
-#include "platform/emf/record_decoder.h"
-#include "platform/emf/record_walker.h"
+#include "platform/emf/tests/recorded_text.h"
 #include "preview/document/gdi_plus_subset.h"
 #include "preview/view/preview_control.h"
 #include "preview/view/win_control_image.h"
@@ -40,17 +37,7 @@ class TLoanForm : public QWidget {
 };
 
 QString RecordedText(const QByteArray& emf) {
-  const auto bytes = emf::AsBytes(emf);
-  emf::TRecordWalker walker(bytes, emf::ParseHeader(bytes));
-  QString text;
-  emf::TRecordView record;
-  while (walker.Next(record)) {
-    const emf::TEmfRecord decoded = emf::DecodeRecord(record);
-    if (const auto* run = std::get_if<emf::TRecText>(&decoded)) {
-      text += run->Text;
-    }
-  }
-  return text;
+  return emf::testing::RecordedTextRuns(emf).join(QString());
 }
 
 // Pixels whose colour differs by more than `tolerance` in a channel, per thousand.
