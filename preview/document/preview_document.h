@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <QTextDocument>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_canvas.h"
 #include "platform/gdi/vcl_font.h"
+#include "preview/document/graphic_placement.h"
 #include "preview/document/grayscale_options.h"
 #include "preview/document/page_processing.h"
 #include "preview/document/page_setup.h"
@@ -213,6 +215,28 @@ class TPreviewDocument {
   void LoadFromFile(const QString& fileName);
   void SaveToFile(const QString& fileName);
 
+  // --- Pictures on the page being recorded (document units; EPreviewError without a page)
+  // At its natural size (screen pixels) from (x, y); answers the bottom-right corner.
+  gdi::TPoint PaintGraphic(std::int32_t x, std::int32_t y, const gdi::vcl::TGraphic& graphic);
+  // Fitted into `rect` (see PlaceInRect); answers the rectangle drawn.
+  gdi::TRect PaintGraphicEx(const gdi::TRect& rect, const gdi::vcl::TGraphic& graphic,
+                            bool proportinal, bool shrinkOnly, bool center);
+  // Shrunk to fit if need be and aligned (see AlignInRect); answers the rectangle drawn.
+  gdi::TRect PaintGraphicEx2(const gdi::TRect& rect, const gdi::vcl::TGraphic& graphic,
+                             TVertAlign vertAlign, THorzAlign horzAlign);
+
+  // --- Rich text over pages
+  // Lays `text` from *offset (0 without one) into `rect` (document units) on the page being
+  // recorded, and on further pages through NewPage while text is left and fewer than `maxPages`
+  // (< 1: no limit) are filled; answers the pages filled. *offset becomes the first character
+  // left over, or -1 when all text was placed. Raises EPreviewError without a page canvas.
+  int PaintRichText(const gdi::TRect& rect, const QTextDocument& text, int maxPages,
+                    int* offset = nullptr);
+  // Measures without drawing: sets rect.Bottom to the bottom of the text from *offset that fits
+  // in `rect` (rect.Top when none is left) and answers it; *offset as PaintRichText sets it.
+  std::int32_t GetRichTextRect(gdi::TRect& rect, const QTextDocument& text,
+                               int* offset = nullptr) const;
+
   // --- Layers of the current page, drawn by OnBackground and OnAnnotation
   bool Annotation() const { return FAnnotation; }
   void SetAnnotation(bool value);
@@ -333,6 +357,10 @@ class TPreviewDocument {
                                                     const gdi::TPoint& size,
                                                     const gdi::TRect& pageRect) const;
   bool EditablePage(int pageNo) const;
+  QRect TwipsRect(const gdi::TRect& rect) const;
+  // The canvas of the page being recorded; raises EPreviewError when there is none.
+  gdi::vcl::TCanvas& DrawingCanvas() const;
+  gdi::TPoint NaturalSize(const gdi::vcl::TGraphic& graphic) const;
   // Enters `state` with a blank page canvas for page `pageNo`.
   void StartPage(TPreviewState state, int pageNo);
   // Completes the recorded page and, unless `discard`, hands it to `store`; the recorded

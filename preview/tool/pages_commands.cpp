@@ -12,65 +12,11 @@
 #include "preview/store/emf_image_frame.h"
 #include "preview/store/file_transfer.h"
 #include "preview/store/page_file.h"
+#include "preview/tool/command_arguments.h"
 
 namespace quenda::preview::tool {
 
 namespace {
-
-// Options of the form "-o VALUE" or "--name VALUE..." taken out of the arguments; what is left
-// are the positional arguments.
-class TArguments {
- public:
-  explicit TArguments(QStringList args) : FArgs(std::move(args)) {}
-
-  std::optional<QStringList> Take(const QString& name, int values) {
-    const qsizetype at = FArgs.indexOf(name);
-    if (at < 0) {
-      return std::nullopt;
-    }
-    if (at + values >= FArgs.size()) {
-      throw TUsageError{QStringLiteral("%1 needs %2 value(s)").arg(name).arg(values)};
-    }
-    const QStringList taken = FArgs.mid(at + 1, values);
-    FArgs.remove(at, values + 1);
-    return taken;
-  }
-  bool TakeFlag(const QString& name) { return FArgs.removeOne(name); }
-  QString Required(const QString& name) {
-    const auto value = Take(name, 1);
-    if (!value) {
-      throw TUsageError{QStringLiteral("%1 is required").arg(name)};
-    }
-    return value->front();
-  }
-  QStringList Positional(int minimum, int maximum) const {
-    for (const QString& arg : FArgs) {
-      if (arg.startsWith('-') && arg.size() > 1) {
-        throw TUsageError{QStringLiteral("unknown option %1").arg(arg)};
-      }
-    }
-    if (FArgs.size() < minimum || FArgs.size() > maximum) {
-      throw TUsageError{QStringLiteral("wrong number of arguments")};
-    }
-    return FArgs;
-  }
-
- private:
-  QStringList FArgs;
-};
-
-int ToInt(const QString& text, const char* what, int minimum, int maximum) {
-  bool ok = false;
-  const int value = text.toInt(&ok);
-  if (!ok || value < minimum || value > maximum) {
-    throw TUsageError{QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
-                          .arg(QLatin1String(what))
-                          .arg(minimum)
-                          .arg(maximum)
-                          .arg(text)};
-  }
-  return value;
-}
 
 // "--dpi N" when given.
 std::optional<int> TakeDotsPerInch(TArguments& arguments) {

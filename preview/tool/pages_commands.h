@@ -3,15 +3,13 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "preview/tool/command_arguments.h"
+
 namespace quenda::preview::tool {
 
 // The commands of quenda-pages. Each takes the arguments after its name, writes what it reports
 // to `out` and returns the exit status; bad input raises an exception with a message for the
 // user, and misuse raises TUsageError.
-struct TUsageError {
-  QString Message;
-};
-
 int InfoCommand(const QStringList& args, QTextStream& out);
 int ExtractCommand(const QStringList& args, QTextStream& out);
 int PackCommand(const QStringList& args, QTextStream& out);

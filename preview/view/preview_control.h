@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/richtext/rich_edit.h"
 #include "preview/document/preview_document.h"
 #include "preview/view/page_setup_dialog.h"
 #include "preview/view/paper_view.h"
@@ -174,6 +175,34 @@ class TPreviewControl : public QAbstractScrollArea {
   bool BeginInsert(int pageNo) { return FDocument->BeginInsert(pageNo); }
   void EndInsert(bool cancel) { FDocument->EndInsert(cancel); }
   bool BeginAppend() { return FDocument->BeginAppend(); }
+
+  // --- Pictures (the document's) and widgets captured as pictures, on the page being recorded
+  gdi::TPoint PaintGraphic(std::int32_t x, std::int32_t y, const gdi::vcl::TGraphic& graphic) {
+    return FDocument->PaintGraphic(x, y, graphic);
+  }
+  gdi::TRect PaintGraphicEx(const gdi::TRect& rect, const gdi::vcl::TGraphic& graphic,
+                            bool proportinal, bool shrinkOnly, bool center) {
+    return FDocument->PaintGraphicEx(rect, graphic, proportinal, shrinkOnly, center);
+  }
+  gdi::TRect PaintGraphicEx2(const gdi::TRect& rect, const gdi::vcl::TGraphic& graphic,
+                             TVertAlign vertAlign, THorzAlign horzAlign) {
+    return FDocument->PaintGraphicEx2(rect, graphic, vertAlign, horzAlign);
+  }
+  gdi::TPoint PaintWinControl(std::int32_t x, std::int32_t y, QWidget& winControl);
+  gdi::TRect PaintWinControlEx(const gdi::TRect& rect, QWidget& winControl, bool proportinal,
+                               bool shrinkOnly, bool center);
+  gdi::TRect PaintWinControlEx2(const gdi::TRect& rect, QWidget& winControl, TVertAlign vertAlign,
+                                THorzAlign horzAlign);
+
+  // --- Rich text over pages (the document's)
+  int PaintRichText(const gdi::TRect& rect, const richtext::TRichEdit& richEdit, int maxPages,
+                    int* offset = nullptr) {
+    return FDocument->PaintRichText(rect, richEdit.Document(), maxPages, offset);
+  }
+  std::int32_t GetRichTextRect(gdi::TRect& rect, const richtext::TRichEdit& richEdit,
+                               int* offset = nullptr) const {
+    return FDocument->GetRichTextRect(rect, richEdit.Document(), offset);
+  }
   void EndAppend(bool cancel) { FDocument->EndAppend(cancel); }
   bool Delete(int pageNo) { return FDocument->Delete(pageNo); }
   bool Move(int pageNo, int newPageNo) { return FDocument->Move(pageNo, newPageNo); }

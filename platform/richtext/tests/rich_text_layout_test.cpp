@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/emf/byte_span.h"
-#include "platform/emf/emf_header.h"
 #include "platform/emf/emf_recorder.h"
-#include "platform/emf/record_decoder.h"
-#include "platform/emf/record_walker.h"
+#include "platform/emf/tests/recorded_text.h"
 #include "platform/richtext/tests/richtext_test_support.h"
 
 namespace quenda::richtext {
@@ -144,17 +141,7 @@ TEST(RichTextLayoutTest, PageBreaksStartANewBandAndTallPiecesStillMoveOn) {
 
 // The text a recorded page draws, all runs joined, white space left out.
 QString RecordedText(const QByteArray& emf) {
-  const auto bytes = emf::AsBytes(emf);
-  emf::TRecordWalker walker(bytes, emf::ParseHeader(bytes));
-  QString text;
-  emf::TRecordView record;
-  while (walker.Next(record)) {
-    const emf::TEmfRecord decoded = emf::DecodeRecord(record);
-    if (const auto* run = std::get_if<emf::TRecText>(&decoded)) {
-      text += run->Text;
-    }
-  }
-  return text.simplified().remove(u' ');
+  return emf::testing::RecordedTextRuns(emf).join(QString()).simplified().remove(u' ');
 }
 
 QByteArray RecordBand(const TRichTextLayout& layout, const TTextBand& band, int dpi) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringList>
+#include <optional>
+
+namespace quenda::preview::tool {
+
+// Misuse of a command: the message is shown with the program's usage.
+struct TUsageError {
+  QString Message;
+};
+
+// Options of the form "-o VALUE" or "--name VALUE..." taken out of the arguments; what is left
+// are the positional arguments.
+class TArguments {
+ public:
+  explicit TArguments(QStringList args) : FArgs(std::move(args)) {}
+
+  std::optional<QStringList> Take(const QString& name, int values);
+  bool TakeFlag(const QString& name) { return FArgs.removeOne(name); }
+  QString Required(const QString& name);
+  QStringList Positional(int minimum, int maximum) const;
+
+ private:
+  QStringList FArgs;
+};
+
+// A whole number from `minimum` to `maximum`; `what` names it in the error.
+int ToInt(const QString& text, const char* what, int minimum, int maximum);
+
+}  // namespace quenda::preview::tool
