@@ -5,6 +5,7 @@
 
 #include "platform/printing/printer.h"
 #include "preview/document/event_raising.h"
+#include "preview/document/page_graphics.h"
 #include "preview/document/preview_document.h"
 #include "preview/document/printer_canvas.h"
 
@@ -96,9 +97,7 @@ void TPreviewDocument::PrintPage(int pageNo, gdi::vcl::TCanvas& canvas, const gd
   const emf::TMetafile& page = FPageList.Metafiles(pageNo - 1);
   DoPrintLayer(lBackground, pageNo, canvas);
   if (FGrayscale.Contains(gsPrint)) {
-    // Grey pages go to paper as a picture of the page at its own size.
-    const gdi::TPoint size{page.Width(), page.Height()};
-    canvas.StretchDraw(rect, *GrayPageBitmap(page, size, {0, 0, size.X, size.Y}));
+    StretchDrawGrayscale(canvas, rect, page, FGrayBrightness, FGrayContrast);
   } else {
     canvas.StretchDraw(rect, page);
   }

@@ -217,7 +217,8 @@ TEST_F(ThumbnailViewTest, PrintSelectedPrintsTheSelectedPagesInPageOrder) {
   preview->SetUnits(mmLoMetric);
   Record(8);
 
-  view->PrintSelected();  // nothing selected
+  view->clearSelection();
+  view->PrintSelected();
   EXPECT_TRUE(printer->Jobs().empty());
 
   view->SetMultiSelect(true);
