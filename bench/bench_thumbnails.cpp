@@ -16,7 +16,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/emf/tool/offscreen_platform.h"
+#include "platform/app/command_line_tool.h"
 #include "preview/view/preview_control.h"
 #include "preview/view/thumbnail_view.h"
 
@@ -174,7 +174,7 @@ BENCHMARK(BM_PeakMemory)->Arg(100)->Arg(10000)->Iterations(1)->Unit(benchmark::k
 }  // namespace
 
 int main(int argc, char** argv) {
-  emf::UseOffscreenPlatformUnlessSet();
+  app::UseOffscreenPlatformUnlessSet();
   QApplication app(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], kMeasurePeak) == 0) {
     return MeasurePeak(std::atoi(argv[2]));
