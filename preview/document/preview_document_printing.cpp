@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/printing/printer.h"
+#include "platform/printing/printer_device_metrics.h"
 #include "preview/document/event_raising.h"
 #include "preview/document/page_graphics.h"
 #include "preview/document/preview_document.h"
@@ -137,7 +138,7 @@ void TPreviewDocument::SetDirectPrint(bool value) {
   }
   FDirectPrint = value;
   if (value && PrinterInstalled()) {
-    FReferenceDevice = PrinterDeviceMetrics(SelectedPrinter()->Metrics());
+    FReferenceDevice = printing::PrinterDeviceMetrics(SelectedPrinter()->Metrics());
   } else {
     FReferenceDevice.reset();
   }
@@ -156,7 +157,7 @@ void TPreviewDocument::BeginDirectDoc() {
     }
     Printer().SetTitle(FPrintJobTitle);
     Printer().BeginDoc();
-    FReferenceDevice = PrinterDeviceMetrics(SelectedPrinter()->Metrics());
+    FReferenceDevice = printing::PrinterDeviceMetrics(SelectedPrinter()->Metrics());
   } catch (...) {
     // No job is running, so no EndDoc could close this document.
     FDirectPrinting = false;

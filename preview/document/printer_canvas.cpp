@@ -1,31 +1,11 @@
 #include "preview/document/printer_canvas.h"
 
-#include "platform/gdi/gdi_objects.h"
+#include "platform/printing/printer_device_metrics.h"
 
 namespace quenda::preview {
 
-gdi::TDeviceMetrics PrinterDeviceMetrics(const printing::TPrinterMetrics& metrics) {
-  gdi::TDeviceMetrics device;
-  device.LogPixelsX = metrics.PixelsPerInchX;
-  device.LogPixelsY = metrics.PixelsPerInchY;
-  device.HorzRes = metrics.PrintableSize.width();
-  device.VertRes = metrics.PrintableSize.height();
-  const auto millimetres = [](int pixels, int pixelsPerInch) {
-    return pixelsPerInch > 0 ? static_cast<std::int32_t>(pixels * 254LL / (pixelsPerInch * 10LL))
-                             : 0;
-  };
-  device.HorzSizeMm = millimetres(device.HorzRes, device.LogPixelsX);
-  device.VertSizeMm = millimetres(device.VertRes, device.LogPixelsY);
-  device.PhysicalWidth = metrics.PhysicalSize.width();
-  device.PhysicalHeight = metrics.PhysicalSize.height();
-  device.PhysicalOffsetX = metrics.PhysicalOffset.x();
-  device.PhysicalOffsetY = metrics.PhysicalOffset.y();
-  device.Technology = gdi::technology::RasPrinter;
-  return device;
-}
-
 TPrinterCanvas::TPrinterCanvas(printing::TPrinter& printer)
-    : FDc(printer.Job().Painter(), PrinterDeviceMetrics(printer.Device()->Metrics())) {
+    : FDc(printer.Job().Painter(), printing::PrinterDeviceMetrics(printer.Device()->Metrics())) {
   SetHandle(&FDc);
 }
 

@@ -6,9 +6,6 @@
 
 namespace quenda::preview {
 
-// The printer's geometry as a device context reports it.
-gdi::TDeviceMetrics PrinterDeviceMetrics(const printing::TPrinterMetrics& metrics);
-
 // A canvas on the page the running job draws: printer pixels from the printable area's corner,
 // with the printer's resolution, sheet and printable area. One canvas serves one page; the next
 // sheet gets a new one.
