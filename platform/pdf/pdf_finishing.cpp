@@ -52,11 +52,7 @@ void WriteFinishedPdf(const QString& draftFile, const std::map<TPdfInfoItem, QSt
   try {
     QPDF document;
     document.setSuppressWarnings(true);
-    if (draftFile.isEmpty()) {
-      document.emptyPDF();
-    } else {
-      document.processFile(QFile::encodeName(draftFile).constData());
-    }
+    document.processFile(QFile::encodeName(draftFile).constData());
     // Qt's engine names itself as producer and may set a creator and title of its own; the
     // dictionary holds what the caller gave, and the creation date the engine set.
     QPDFObjectHandle trailer = document.getTrailer();

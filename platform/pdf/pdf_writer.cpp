@@ -147,19 +147,17 @@ void TPdfWriter::EndDoc() {
     TPdfWriter& Writer;
     ~TClose() { Writer.Abandon(); }
   } close{*this};
-  const bool anyPage = FPainter.isActive();
-  if (anyPage) {
-    StartPage();  // a page asked for last is part of the document, blank
-    if (!FPainter.end()) {
-      Fail(app::TFileFailure::Write, FFileName,
-           QStringLiteral("The pages could not be completed."));
-    }
+  // A page asked for last is part of the document, blank; so is the one page of a document
+  // without any.
+  StartPage();
+  if (!FPainter.end()) {
+    Fail(app::TFileFailure::Write, FFileName, QStringLiteral("The pages could not be completed."));
   }
   FEngine.reset();
   if (!FEngineOutput->flush() || FEngineOutput->error() != QFileDevice::NoError) {
     Fail(app::TFileFailure::Write, FEngineOutput->fileName(), FEngineOutput->errorString());
   }
-  WriteFinishedPdf(anyPage ? FEngineOutput->fileName() : QString(), FInfo, FFileName, *FTarget);
+  WriteFinishedPdf(FEngineOutput->fileName(), FInfo, FFileName, *FTarget);
   if (!FTarget->commit()) {
     Fail(app::TFileFailure::Write, FFileName, FTarget->errorString());
   }

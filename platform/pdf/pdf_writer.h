@@ -60,8 +60,8 @@ class TPdfWriter {
   // stretched over the page. A malformed metafile raises its error after what came before it
   // was drawn.
   void RenderMetafile(std::span<const std::uint8_t> emf);
-  // Completes the document and puts it in place. Without any page the document is a valid PDF
-  // with no pages.
+  // Completes the document and puts it in place. A document on which nothing was drawn gets one
+  // blank page of the last size set: PDF readers refuse a document without pages.
   void EndDoc();
 
  private:
