@@ -155,7 +155,7 @@ void TPdfWriter::EndDoc() {
   }
   FEngine.reset();
   if (!FEngineOutput->flush() || FEngineOutput->error() != QFileDevice::NoError) {
-    Fail(app::TFileFailure::Write, FEngineOutput->fileName(), FEngineOutput->errorString());
+    Fail(app::TFileFailure::Write, FFileName, FEngineOutput->errorString());
   }
   WriteFinishedPdf(FEngineOutput->fileName(), FInfo, FFileName, *FTarget);
   if (!FTarget->commit()) {
