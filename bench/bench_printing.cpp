@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/report_pages.h"
 #include "platform/printing/printer.h"
 #include "platform/printing/system_printer.h"
 #include "preview/document/preview_document.h"
@@ -22,33 +23,11 @@ namespace {
 
 using namespace quenda;
 using namespace quenda::preview;
+using quenda::bench::PageText;
+using quenda::bench::RecordReport;
 
 constexpr int kReportPages = 100;
 constexpr char kQueue[] = "QuendaPDF";
-
-QString PageText(int page, int line) {
-  return QStringLiteral("Pagaré Número: %1/12 - line %2 of the report").arg(page).arg(line);
-}
-
-// A report page: forty lines of text and a framed box, in tenths of a millimetre.
-void RecordReport(TPreviewDocument& document, int pages) {
-  document.SetUnits(mmLoMetric);
-  document.BeginDoc();
-  for (int page = 1; page <= pages; ++page) {
-    if (page > 1) {
-      document.NewPage();
-    }
-    gdi::vcl::TCanvas& canvas = *document.Canvas();
-    canvas.Font().SetName("Arial");
-    canvas.Font().SetSize(10);
-    for (int line = 0; line < 40; ++line) {
-      canvas.TextOut(200, 200 + line * 60, PageText(page, line));
-    }
-    canvas.Brush().SetColor(gdi::vcl::clSilver);
-    canvas.Rectangle(200, 2700, 1900, 2850);
-  }
-  document.EndDoc();
-}
 
 // The program's printer object with one printer: the queue, or a PDF file when `fileName` is
 // given (the same Qt printer, without the spooler).
