@@ -252,6 +252,50 @@ TEST_F(PdfExportTest, AMissingLibraryOrEntryIsTheLibraryError) {
   EXPECT_EQ(TPdfLibrary(TPdfEntries{}).SetDocumentInfo(diAuthor, "x"), -1);
 }
 
+TEST_F(PdfExportTest, AnExportWhileAPageIsRecordedIsRefused) {
+  FDocument.BeginDoc();
+  EXPECT_THROW(FDocument.SaveAsPDF(Path("busy.pdf")), EPreviewError);
+  EXPECT_EQ(FDocument.State(), psCreating);
+  FDocument.EndDoc();
+  EXPECT_FALSE(QFile::exists(Path("busy.pdf")));
+}
+
+// The entries the export does not use: a metafile file placed by SetParameters, a page asked
+// for last kept blank, and a document begun again dropping the first.
+TEST_F(PdfExportTest, TheLibraryPlacesAMetafileFileAndKeepsAPageAskedForLast) {
+  FDocument.BeginDoc();
+  FDocument.Canvas()->Brush().SetColor(gdi::vcl::clBlack);
+  FDocument.Canvas()->Rectangle(FDocument.PageBounds());
+  FDocument.EndDoc();
+  FDocument.Pages(1)->SaveToFile(Path("page.emf"));
+
+  TPdfLibrary library;
+  ASSERT_TRUE(library.Exists());
+  library.BeginDoc(Path("dropped.pdf"));
+  library.BeginDoc(Path("placed.pdf"));
+  library.SetPage(pA4, poPortrait, 21000, 29700);
+  library.SetParameters(10500, 0, 0.5, 0.5);  // the top right quarter
+  library.RenderFile(Path("page.emf"));
+  library.NewPage();
+  library.EndDoc();
+
+  const QString pdf = Path("placed.pdf");
+  ASSERT_EQ(poppler::PageCountOf(pdf), 2);
+  EXPECT_TRUE(PassesQpdfCheck(pdf));
+  const QRect ink = InkBounds(poppler::RenderPdfPage(pdf, 1, kDotsPerInch));
+  const QRect quarter(
+      QPoint(qRound(105 * kDotsPerMillimetre), 0),
+      QPoint(qRound(210 * kDotsPerMillimetre) - 1, qRound(148.5 * kDotsPerMillimetre) - 1));
+  for (const auto& [their, expected] : {std::pair{ink.left(), quarter.left()},
+                                        {ink.top(), quarter.top()},
+                                        {ink.right(), quarter.right()},
+                                        {ink.bottom(), quarter.bottom()}}) {
+    EXPECT_LE(std::abs(their - expected), kDotsPerMillimetre) << their << " against " << expected;
+  }
+  EXPECT_TRUE(InkBounds(poppler::RenderPdfPage(pdf, 2, 20)).isEmpty());
+  EXPECT_EQ(QDir(FDir.path()).entryList({"dropped.pdf*"}), QStringList{});
+}
+
 TEST_F(PdfExportTest, PopplerDrawsThePageAsWeDoAndReadsItsAccents) {
   RecordReportPage();
   FDocument.SaveAsPDF(Path("page.pdf"));
