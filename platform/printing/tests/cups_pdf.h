@@ -88,6 +88,11 @@ inline int PageCountOf(const QString& pdf) {
   return PdfInfoField(pdf, "Pages").toInt();
 }
 
+// qpdf finds nothing wrong with the file's structure or streams.
+inline bool PassesQpdfCheck(const QString& pdf) {
+  return Run("qpdf", {"--check", pdf}).contains("No syntax or stream encoding errors");
+}
+
 // The text pdftotext reads, laid out as on the page.
 inline QString TextOf(const QString& pdf) {
   return Run("pdftotext", {"-layout", pdf, "-"});

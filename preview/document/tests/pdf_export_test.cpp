@@ -17,17 +17,13 @@ namespace quenda::preview {
 namespace {
 
 namespace poppler = printing::testing;
+using poppler::PassesQpdfCheck;
 using testing::InkBounds;
 using testing::RecordDocument;
 using testing::SetPaper;
 
 constexpr int kDotsPerInch = 100;
 constexpr double kDotsPerMillimetre = kDotsPerInch / 25.4;
-
-// qpdf finds nothing wrong with the file's structure or streams.
-bool PassesQpdfCheck(const QString& pdf) {
-  return poppler::Run("qpdf", {"--check", pdf}).contains("No syntax or stream encoding errors");
-}
 
 // The program's own writer behind entries that also note each call, in order; `adjust` may
 // take entries away.

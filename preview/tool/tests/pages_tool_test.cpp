@@ -168,6 +168,7 @@ TEST_F(PagesToolTest, RunsWithoutADisplayOrAPlatformSetting) {
   EXPECT_EQ(imaging::testing::ReadTiffFrames(Path("out.tif")).size(), 3u);
   EXPECT_EQ(QImage(Path("out.png")).size(), QSize(76, 76));  // 20 mm at 96 dots per inch
   EXPECT_EQ(printing::testing::PageCountOf(Path("out.pdf")), 3);
+  EXPECT_TRUE(printing::testing::PassesQpdfCheck(Path("out.pdf")));
 }
 
 // The tool on a disk that takes no more than a few hundred bytes per file.

@@ -38,6 +38,7 @@ TEST(PreviewControlPdfTest, ExportsTheDocumentWithTheControlsInformationAndEvent
   EXPECT_EQ(printing::testing::PageCountOf(pdf), 2);
   EXPECT_EQ(printing::testing::PdfInfoField(pdf, "Title"), "Master Report");
   EXPECT_EQ(printing::testing::PdfInfoField(pdf, "Author"), "Quenda");
+  EXPECT_TRUE(printing::testing::PassesQpdfCheck(pdf));
 }
 
 }  // namespace
