@@ -244,6 +244,24 @@ BENCHMARK(BM_TiffEncodingAlone)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
 
+// The other half of the export: drawing the same 100 frames, which the export does while the
+// encoder works, so that a busy machine's figures can be read (the export's CPU time is about
+// both halves together; on two free cores its time is about the encoding's).
+void BM_TiffDrawingAlone(benchmark::State& state) {
+  TPreviewControl& control = Report();
+  const preview::TGDIPlusSubset subset;
+  for (auto _ : state) {
+    for (int page = 1; page <= kExportPages; ++page) {
+      benchmark::DoNotOptimize(subset.CreateBitmap(*control.Pages(page), Qt::white).constBits());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kExportPages);
+}
+BENCHMARK(BM_TiffDrawingAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
 // A line of /proc/self/status in kibibytes ("VmRSS", "VmHWM"); -1 when there is none.
 double ProcessStatusKiB(const QByteArray& field) {
   QFile status(QStringLiteral("/proc/self/status"));
