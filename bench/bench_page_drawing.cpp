@@ -1,8 +1,9 @@
 // Report pages as the preview draws them: one A4 page of framed text boxes, lines and rectangles
 // drawn into a window-sized rectangle, smoothly and plainly; a window-sized view of it at three
-// zooms through the engine against QPainter drawing it directly; and the TIFF export of a 100-page
-// document against the encoding of the same 100 frames alone (the export should take at most
-// twice as long).
+// zooms through the engine against QPainter drawing it directly; the TIFF export of a 100-page
+// document against the encoding of the same 100 frames alone (the export draws each page while
+// the frame before is compressed, so on two cores it should take at most 1.05 times as long);
+// and the export's peak memory for 1,000 pages against 100 (at most 1.1 times).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -215,7 +216,9 @@ void BM_TiffExport(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kExportPages);
   QFile::remove(path);
 }
-BENCHMARK(BM_TiffExport)->Unit(benchmark::kMillisecond);
+// Both export benchmarks are timed by the clock, as the export's point is to finish sooner on two
+// cores; their CPU time is that of the whole process, every thread.
+BENCHMARK(BM_TiffExport)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_TiffEncodingAlone(benchmark::State& state) {
   TPreviewControl& control = Report();
@@ -236,7 +239,73 @@ void BM_TiffEncodingAlone(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kExportPages);
   QFile::remove(path);
 }
-BENCHMARK(BM_TiffEncodingAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TiffEncodingAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The other half of the export: drawing the same 100 frames, which the export does while the
+// encoder works, so that a busy machine's figures can be read (the export's CPU time is about
+// both halves together; on two free cores its time is about the encoding's).
+void BM_TiffDrawingAlone(benchmark::State& state) {
+  TPreviewControl& control = Report();
+  const preview::TGDIPlusSubset subset;
+  for (auto _ : state) {
+    for (int page = 1; page <= kExportPages; ++page) {
+      benchmark::DoNotOptimize(subset.CreateBitmap(*control.Pages(page), Qt::white).constBits());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kExportPages);
+}
+BENCHMARK(BM_TiffDrawingAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// A line of /proc/self/status in kibibytes ("VmRSS", "VmHWM"); -1 when there is none.
+double ProcessStatusKiB(const QByteArray& field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) {
+    return -1;
+  }
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith(field + ':')) {
+      return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble();
+    }
+  }
+  return -1;
+}
+
+// The process's resident high-water mark during the export of a document of as many report
+// pages as the argument: Linux resets the mark to the present resident size when "5" is written
+// to /proc/self/clear_refs, which is done once the document is recorded; VmHWM afterwards is the
+// export's peak. Counters in MiB: the peak, and its rise over the resident size before the export.
+void BM_TiffExportPeakMemory(benchmark::State& state) {
+  TPreviewControl control;
+  RecordReport(control, static_cast<int>(state.range(0)));
+  const QString path = BenchFile("peak.tif");
+  for (auto _ : state) {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1) {
+      state.SkipWithError("the resident high-water mark cannot be reset");
+      break;
+    }
+    clearRefs.close();
+    const double before = ProcessStatusKiB("VmRSS");
+    control.SaveAsTIF(path);
+    const double peak = ProcessStatusKiB("VmHWM");
+    state.counters["peak_MiB"] = peak / 1024;
+    state.counters["rise_MiB"] = (peak - before) / 1024;
+  }
+  QFile::remove(path);
+}
+BENCHMARK(BM_TiffExportPeakMemory)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryFile>
+#include <QtEndian>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -39,6 +40,46 @@ mode_t PermissionsFor(const QString& target) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+// libtiff links a frame's directory into the chain before it writes it, so a frame that broke
+// off can leave the last whole frame pointing at a directory that is not there, which readers
+// reject. The chain is followed to the first link that leads outside the file, which then ends
+// it.
+void EndChainAtLastWholeFrame(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadWrite)) {
+    return;
+  }
+  const QByteArray header = file.read(8);
+  if (header.size() < 8) {
+    return;
+  }
+  const bool littleEndian = header.startsWith("II");
+  const auto number = [littleEndian](const QByteArray& bytes) -> quint32 {
+    if (bytes.size() == 2) {
+      return littleEndian ? qFromLittleEndian<quint16>(bytes.constData())
+                          : qFromBigEndian<quint16>(bytes.constData());
+    }
+    return littleEndian ? qFromLittleEndian<quint32>(bytes.constData())
+                        : qFromBigEndian<quint32>(bytes.constData());
+  };
+  constexpr qint64 kEntryBytes = 12;
+  const qint64 size = file.size();
+  qint64 linkAt = 4;
+  quint32 next = number(header.mid(4, 4));
+  // A chain longer than the file has bytes for directories is not followed further.
+  for (qint64 steps = 0; next != 0 && steps < size / kEntryBytes; ++steps) {
+    const QByteArray count = file.seek(next) ? file.read(2) : QByteArray();
+    const qint64 link = qint64{next} + 2 + kEntryBytes * (count.size() == 2 ? number(count) : 0);
+    if (count.size() < 2 || link + 4 > size) {
+      file.seek(linkAt);
+      file.write(QByteArray(4, '\0'));
+      return;
+    }
+    linkAt = link;
+    next = file.seek(linkAt) ? number(file.read(4)) : 0;
+  }
 }
 
 }  // namespace
@@ -106,13 +147,13 @@ void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
                        .convertToFormat(QImage::Format_RGB888);
     for (int row = 0; row < rows; ++row) {
       if (TIFFWriteScanline(FTiff, strip.scanLine(row), top + static_cast<uint32_t>(row), 0) < 0) {
-        Abandon();
+        AbandonFrame();
         Fail(FFileName, "A row could not be written.");
       }
     }
   }
   if (!TIFFWriteDirectory(FTiff)) {
-    Abandon();
+    AbandonFrame();
     Fail(FFileName, "The frame could not be finished.");
   }
   ++FFrames;
@@ -156,6 +197,11 @@ void TMultiPageTiffWriter::Abandon() {
   TIFFCleanup(FTiff);
   close(handle);
   FTiff = nullptr;
+}
+
+void TMultiPageTiffWriter::AbandonFrame() {
+  Abandon();
+  EndChainAtLastWholeFrame(FWorkingFile);
 }
 
 void TMultiPageTiffWriter::Discard() {

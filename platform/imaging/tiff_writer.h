@@ -44,6 +44,8 @@ class TMultiPageTiffWriter {
  private:
   // Lets go of libtiff without writing what it holds of the frame in progress.
   void Abandon();
+  // Abandon() after a frame that broke off, leaving the file with the frames before it.
+  void AbandonFrame();
   void Discard();
 
   TIFF* FTiff = nullptr;

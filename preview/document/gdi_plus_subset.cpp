@@ -125,10 +125,12 @@ std::unique_ptr<TGDIPlusSubset::TMultiFrameRec> TGDIPlusSubset::MultiFrameBegin(
   frames->DotsPerInch = dotsPerInch;
   try {
     frames->Writer.Open(fileName);
-    MultiFrameNext(*frames, firstPage, backColor);
-    if (frames->Writer.FrameCount() == 1) {
-      return frames;
-    }
+    // Written here, so that the caller learns whether the file has begun.
+    const TResolution resolution = PageResolution(firstPage, dotsPerInch);
+    frames->Writer.AddFrame(Rasterize(firstPage, backColor, resolution), resolution.X,
+                            resolution.Y);
+    frames->Encoder.emplace(frames->Writer);
+    return frames;
   } catch (const std::exception&) {
     // The caller only learns that there is no file yet; going away, the writer removes what it
     // had begun.
@@ -139,12 +141,8 @@ std::unique_ptr<TGDIPlusSubset::TMultiFrameRec> TGDIPlusSubset::MultiFrameBegin(
 void TGDIPlusSubset::MultiFrameNext(TMultiFrameRec& frames, const emf::TMetafile& nextPage,
                                     const QColor& backColor) const {
   const TResolution resolution = PageResolution(nextPage, frames.DotsPerInch);
-  const QImage image = Rasterize(nextPage, backColor, resolution);
-  try {
-    frames.Writer.AddFrame(image, resolution.X, resolution.Y);
-  } catch (const imaging::ETiffError&) {
-    // The frame is left out; the writer keeps the file whole without it.
-  }
+  // A frame the writer refuses is left out there; the writer keeps the file whole without it.
+  frames.Encoder->AddFrame(Rasterize(nextPage, backColor, resolution), resolution.X, resolution.Y);
 }
 
 int TGDIPlusSubset::MultiFrameEnd(std::unique_ptr<TMultiFrameRec>& frames) const {
@@ -152,6 +150,7 @@ int TGDIPlusSubset::MultiFrameEnd(std::unique_ptr<TMultiFrameRec>& frames) const
     return 0;
   }
   const std::unique_ptr<TMultiFrameRec> closing = std::move(frames);
+  closing->Encoder->Finish();
   const int count = closing->Writer.FrameCount();
   closing->Writer.Close();
   return count;

@@ -4,10 +4,12 @@
 #include <QImage>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "platform/emf/metafile.h"
 #include "platform/gdi/geometry.h"
 #include "platform/gdi/vcl_canvas.h"
+#include "platform/imaging/tiff_encoding_thread.h"
 #include "platform/imaging/tiff_writer.h"
 
 namespace quenda::preview {
@@ -18,10 +20,12 @@ namespace quenda::preview {
 // way and TIFF export is not offered.
 class TGDIPlusSubset {
  public:
-  // One frame file being written: the first frame opens it, later ones are appended.
+  // One frame file being written: the first frame opens it, later ones are appended, each
+  // compressed on the encoder's thread while the caller draws the next page.
   struct TMultiFrameRec {
     imaging::TMultiPageTiffWriter Writer;
-    int DotsPerInch = 0;  // 0: each page's own resolution
+    int DotsPerInch = 0;                                  // 0: each page's own resolution
+    std::optional<imaging::TTiffEncodingThread> Encoder;  // once the first frame is written
   };
 
   explicit TGDIPlusSubset(bool available = true);
@@ -50,12 +54,14 @@ class TGDIPlusSubset {
                                                   const emf::TMetafile& firstPage,
                                                   const QColor& backColor,
                                                   int dotsPerInch = 0) const;
-  // Appends a frame at the resolution the file was begun with. A page that cannot be drawn
-  // raises its error; a frame that cannot be added is skipped.
+  // Appends a frame at the resolution the file was begun with: the page is drawn here and its
+  // frame written on the encoder's thread, waiting only while an earlier frame waits there. A
+  // page that cannot be drawn raises its error; a frame that cannot be added is skipped.
   void MultiFrameNext(TMultiFrameRec& frames, const emf::TMetafile& nextPage,
                       const QColor& backColor) const;
-  // Completes the file with the frames written so far and answers their number (0: there is no
-  // file). Raises imaging::ETiffError when the completed file cannot be put in place.
+  // Completes the file with the frames given so far, once they are written, and answers their
+  // number (0: there is no file). Raises imaging::ETiffError when the completed file cannot be
+  // put in place, and an encoder failure other than a refused frame without putting it there.
   int MultiFrameEnd(std::unique_ptr<TMultiFrameRec>& frames) const;
 
  private:

@@ -1,14 +1,17 @@
 #pragma once
 
 // Reads a TIFF file back with libtiff, every frame in full, for tests that check what was
-// written.
+// written; and writes the reference file that frames give when written one after the other.
 
 #include <tiffio.h>
 
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+#include "platform/imaging/tiff_writer.h"
 
 namespace quenda::imaging::testing {
 
@@ -47,6 +50,25 @@ inline std::vector<TTiffFrame> ReadTiffFrames(const QString& path) {
   } while (TIFFReadDirectory(tiff));
   TIFFClose(tiff);
   return frames;
+}
+
+// Empty when the file cannot be read.
+inline QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes of the file that `frames`, all at one resolution, make when the writer is given them
+// in turn on the calling thread; written at `path`.
+inline QByteArray WrittenInTurn(const QString& path, const std::vector<QImage>& frames,
+                                double pixelsPerInch) {
+  TMultiPageTiffWriter writer;
+  writer.Open(path);
+  for (const QImage& frame : frames) {
+    writer.AddFrame(frame, pixelsPerInch, pixelsPerInch);
+  }
+  writer.Close();
+  return FileBytes(path);
 }
 
 }  // namespace quenda::imaging::testing

@@ -53,10 +53,7 @@ TEST(MultiPageTiffWriter, TheFileReplacesTheOldOneOnlyWhenFinished) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
   }
-  const auto oldContent = [&path] {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  };
+  const auto oldContent = [&path] { return testing::FileBytes(path); };
   {
     TMultiPageTiffWriter unfinished;
     unfinished.Open(path);

@@ -1,21 +1,47 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <csignal>
 #include <map>
 
 #include "platform/imaging/tests/tiff_frames.h"
+#include "preview/document/gdi_plus_subset.h"
 #include "preview/document/tests/document_fixture.h"
 #include "preview/view/preview_control.h"
 
 namespace quenda::preview {
 namespace {
 
+using imaging::testing::FileBytes;
 using imaging::testing::ReadTiffFrames;
 using imaging::testing::TTiffFrame;
 using testing::RecordDocument;
+
+// Files may grow to `bytes` while it lives; writing beyond fails (the signal that would end the
+// process is ignored meanwhile).
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) : FOldHandler(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &FOld);
+    rlimit limited = FOld;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &FOld);
+    std::signal(SIGXFSZ, FOldHandler);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  rlimit FOld{};
+  void (*FOldHandler)(int);
+};
 
 class TiffExportTest : public ::testing::Test {
  protected:
@@ -43,6 +69,17 @@ class TiffExportTest : public ::testing::Test {
   }
 
   QString Path(const QString& name) const { return FDir.filePath(name); }
+
+  // The file that drawing each of `pages` on the paper colour and writing its frame in turn, on
+  // this thread, gives.
+  QByteArray ReferenceFile(const std::vector<int>& pages, int dotsPerInch) {
+    std::vector<QImage> frames;
+    for (const int page : pages) {
+      frames.push_back(gdiPlus().CreateBitmap(*FControl.Pages(page),
+                                              FControl.PaperView().PaperColor(), dotsPerInch));
+    }
+    return imaging::testing::WrittenInTurn(Path("reference.tif"), frames, dotsPerInch);
+  }
 
   TPreviewControl FControl;
   QTemporaryDir FDir;
@@ -127,6 +164,65 @@ TEST_F(TiffExportTest, AnErrorEndsTheExportKeepingTheFramesSoFar) {
   };
   EXPECT_THROW(FControl.SaveAsTIF(path), std::runtime_error);
   EXPECT_EQ(PagesIn(path), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(FControl.State(), psReady);
+}
+
+// Pages are drawn while the frame before is compressed elsewhere; the file is still the one that
+// drawing and writing each page in turn gives, also when a cancel or an error ends the export,
+// and an existing file stays as it was until the export puts its file in place.
+TEST_F(TiffExportTest, WritesWhatDrawingAndWritingEachPageInTurnWritesAndReplacesTheOldFileLast) {
+  struct Case {
+    std::map<int, TPageProcessingChoice> choices;  // accept where not given
+    int failingPage;                               // its handler raises an error; 0: none
+    int dotsPerInch;
+    std::vector<int> frames;
+  };
+  FControl.PaperView().SetPaperColor(QColor(255, 255, 200));
+  const QString path = Path("pages.tif");
+  const QByteArray old("old");
+  for (const Case& c :
+       {Case{{}, 0, 72, {1, 2, 3, 4, 5}}, Case{{{2, pcIgnore}}, 0, 150, {1, 3, 4, 5}},
+        Case{{{3, pcCancellAll}}, 0, 96, {1, 2}}, Case{{}, 4, 96, {1, 2, 3}},
+        Case{{{1, pcCancellAll}}, 0, 96, {}}}) {
+    SCOPED_TRACE(::testing::PrintToString(c.frames));
+    {
+      QFile existing(path);
+      ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+      existing.write(old);
+    }
+    FControl.OnPageProcessing = [&](TPreviewControl&, int pageNo, TPageProcessingChoice& choice) {
+      EXPECT_EQ(FileBytes(path), old) << "page " << pageNo;
+      if (pageNo == c.failingPage) {
+        throw std::runtime_error("stopped");
+      }
+      const auto given = c.choices.find(pageNo);
+      if (given != c.choices.end()) {
+        choice = given->second;
+      }
+    };
+    if (c.failingPage > 0) {
+      EXPECT_THROW(FControl.SaveAsTIF(path, c.dotsPerInch), std::runtime_error);
+    } else {
+      EXPECT_EQ(FControl.SaveAsTIF(path, c.dotsPerInch), static_cast<int>(c.frames.size()));
+    }
+    EXPECT_EQ(FileBytes(path), c.frames.empty() ? old : ReferenceFile(c.frames, c.dotsPerInch));
+    EXPECT_EQ(FControl.State(), psReady);
+  }
+}
+
+TEST_F(TiffExportTest, AFrameThatCannotBeWrittenMidwayEndsTheFileWithTheFramesBeforeIt) {
+  const QByteArray twoFrames = ReferenceFile({1, 2}, 96);
+  const QByteArray threeFrames = ReferenceFile({1, 2, 3}, 96);
+  const QString path = Path("pages.tif");
+  int written = 0;
+  {
+    // The third frame breaks off halfway, on the encoder's thread.
+    const TFileSizeLimit limit(static_cast<rlim_t>(twoFrames.size() + threeFrames.size()) / 2);
+    written = FControl.SaveAsTIF(path, 96);
+  }
+  EXPECT_EQ(written, 2);
+  EXPECT_EQ(PagesIn(path), (std::vector<int>{1, 2}));
+  EXPECT_TRUE(FileBytes(path).startsWith(twoFrames));
   EXPECT_EQ(FControl.State(), psReady);
 }
 
