@@ -254,5 +254,21 @@ TEST_F(PreviewForm, ThePrintButtonPrintsThePagesChosenInTheDialogAndKeepsTheZoom
   EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(PreviewForm, PrintingThatFailsIsReportedAndThePreviewKeepsItsZoom) {
+  Prn.SetStartPercent(P2_Sixty);
+  Prn.SetShowPrintDialog(false);
+  Single scaleAfterPrinting = 0;
+  Preview(2, [&](TPreviewForm& form) {
+    // The printer goes away while the preview is shown.
+    printing::TPrinter::SetGlobal(std::make_unique<printing::TPrinter>(
+        std::vector<std::shared_ptr<printing::TPrinterDevice>>{}, -1));
+    form.findChild<QPushButton*>("PrintBtn")->click();
+    scaleAfterPrinting = Prn.GetScale();
+  });
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(scaleAfterPrinting, 0.52f);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 }  // namespace
 }  // namespace quenda::print_object::windows
