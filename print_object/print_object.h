@@ -25,7 +25,6 @@
 #include "print_object/recorded_pages.h"
 
 namespace quenda::print_object {
-enum Percentages { P2_Sixty, P3_Seventy, P4_Eighty, P5_Ninety, P6_Full };
 
 class TPrinterPageCanvas;
 
@@ -112,17 +111,6 @@ class TMWPrintObject {
   void SetPrinterCanvas(gdi::vcl::TCanvas* canvas) { ImageCanvas = canvas; }
   bool PrintingStatus() const { return PrintingOK; }
 
-  // TEMPORARY LOCAL STUB (not committed)
-  void SetShowProgress(bool) {}
-  void SetShowCancelBtn(bool) {}
-  void SetProgressFormColor(gdi::vcl::TColor) {}
-  void SetProgressTextColor(gdi::vcl::TColor) {}
-  void SetShowPrintDialog(bool) {}
-  void SetProgressBarMax(std::int32_t) {}
-  void SetProgressBarInc(Word) {}
-  void SetStartPercent(int) {}
-  void Increment() {}
-  void UpdateBar(std::int32_t) {}
   // --- Print run ----------------------------------------------------------------------------
   void Start();
   void NewPage();
