@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "platform/app/error_handler.h"
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_icon.h"
 #include "print_object/print_errors.h"
+#include "print_object/print_windows.h"
 
 namespace quenda::print_object {
 
@@ -58,8 +58,8 @@ TMWGraphic::TMWGraphic(Single x, Single y, Single h, Single w, const TMWPicture&
     if (image->Graphic)
       iType = 1;
   } catch (const std::exception& error) {
-    app::ShowMessage(app::TMessageKind::mkError,
-                     QStringLiteral("Error in TMWGrphic: ") + QString::fromUtf8(error.what()));
+    PrintWindows().ShowError(QStringLiteral("Error in TMWGrphic: ") +
+                             QString::fromUtf8(error.what()));
   }
 }
 

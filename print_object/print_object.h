@@ -22,6 +22,7 @@
 #include "print_object/paper_size_table.h"
 #include "print_object/preview_surface.h"
 #include "print_object/print_types.h"
+#include "print_object/progress_display.h"
 #include "print_object/recorded_pages.h"
 
 namespace quenda::print_object {
@@ -66,7 +67,6 @@ struct TColumnRecord {
 class TMWPrintObject {
  public:
   using TNotifyEvent = std::function<void(TMWPrintObject& sender)>;
-  using TPreviewFactory = std::function<std::unique_ptr<TPreviewSurface>()>;
 
   static constexpr int kColumnCount = 20;
   static constexpr int kStackDepth = 10;
@@ -81,10 +81,6 @@ class TMWPrintObject {
   TNotifyEvent AfterPrint;
   // Fired when the user cancels a run while it records; not while its pages are printed.
   TNotifyEvent OnCancel;
-  // Asks "Abort printing?" with Yes and No; a message box unless replaced.
-  std::function<bool()> AskAbortPrinting;
-  // Makes the preview surface of each run; a page image without a window unless set.
-  TPreviewFactory PreviewFactory;
 
   TMWPrintObject();
   TMWPrintObject(const TMWPrintObject&) = delete;
@@ -110,6 +106,26 @@ class TMWPrintObject {
   gdi::vcl::TCanvas* PrinterCanvas() const { return ImageCanvas; }
   void SetPrinterCanvas(gdi::vcl::TCanvas* canvas) { ImageCanvas = canvas; }
   bool PrintingStatus() const { return PrintingOK; }
+  bool ShowProgress() const { return UseProgress; }
+  void SetShowProgress(bool value) { UseProgress = value; }
+  // Printing asks for the printer and the pages first.
+  bool ShowPrintDialog() const { return ShowDialog; }
+  void SetShowPrintDialog(bool value) { ShowDialog = value; }
+  // The progress window shows a Cancel button while the run records.
+  bool ShowCancelBtn() const { return ShowCancel; }
+  void SetShowCancelBtn(bool value) { ShowCancel = value; }
+  Word ProgressBarMax() const { return ProgressMax; }
+  void SetProgressBarMax(Word value) { ProgressMax = value; }
+  // The step of Increment.
+  Word ProgressBarInc() const { return ProgressInc; }
+  void SetProgressBarInc(Word value) { ProgressInc = value; }
+  gdi::vcl::TColor ProgressFormColor() const { return BarFormColor; }
+  void SetProgressFormColor(gdi::vcl::TColor value) { BarFormColor = value; }
+  gdi::vcl::TColor ProgressTextColor() const { return BarTextColor; }
+  void SetProgressTextColor(gdi::vcl::TColor value) { BarTextColor = value; }
+  // The preview's first zoom step.
+  Percentages StartPercent() const { return PreviewPercent; }
+  void SetStartPercent(Percentages value) { PreviewPercent = value; }
 
   // --- Print run ----------------------------------------------------------------------------
   void Start();
@@ -127,6 +143,20 @@ class TMWPrintObject {
   void PrintPage(const TMWPageList& page, std::int32_t pageNumber);
   // Replays onto `current` (the preview's page image).
   void SetPrnPrinter(gdi::vcl::TBitmap& current);
+
+  // --- Progress and the caller's canvas ----------------------------------------------------
+  // The progress window's maximum from now on; ERangeError beyond a Word.
+  void SetProgressMax(std::int32_t max);
+  // While the run goes on with its progress showing: the bar advances by `x`, or by
+  // ProgressBarInc, or is set to `x`.
+  void IncBar(std::int32_t x);
+  void Increment();
+  void UpdateBar(std::int32_t x);
+  // Direct image drawing only: fills the page up to the right and bottom margins, or the
+  // rectangle given in the caller's unit, with `color`, the brush keeping its own colour.
+  void ClearCanvas(gdi::vcl::TColor color);
+  void ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::int32_t XBottom,
+                       std::int32_t YBottom, gdi::vcl::TColor color);
 
   // --- Unit conversions ---------------------------------------------------------------------
   Single MMToInches(Single mm) const;
@@ -320,6 +350,13 @@ class TMWPrintObject {
   // What ending any recorded run leaves: no document, no preview, the printer's own paper.
   void EndRun();
   void SetPreviewMode(bool value);
+  // The print dialog: the pages to print and the printer's settings; false when cancelled.
+  bool SetPrintOptions();
+  // Opens the progress window; `printing` for printing the recorded pages, else recording.
+  void OpenProgress(bool printing);
+  void CloseProgress();
+  bool ProgressShowing() const { return PrintingOK && BarShowing; }
+  void FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor color);
   void ReplayCommand(const TMWPrintCommand& command);
   // Graphics: a caller's coordinate as pixels of the recording surface (while recording or
   // drawing on a caller's image; otherwise it already is one), and such a value on the target.
@@ -417,6 +454,18 @@ class TMWPrintObject {
   // The recorded pages are being printed: cancelling then fires no OnCancel.
   bool PrintingInternal = false;
   QString DocumentTitle;
+  bool ShowDialog = true;
+  Percentages PreviewPercent = P6_Full;
+
+  // Progress.
+  std::unique_ptr<TProgressDisplay> ProgressBar;
+  bool UseProgress = true;
+  bool ShowCancel = false;
+  bool BarShowing = false;
+  Word ProgressMax = 100;
+  Word ProgressInc = 1;
+  gdi::vcl::TColor BarFormColor = gdi::vcl::clInfoBk;
+  gdi::vcl::TColor BarTextColor = gdi::vcl::clBlack;
 };
 
 }  // namespace quenda::print_object

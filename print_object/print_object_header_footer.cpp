@@ -3,12 +3,12 @@
 
 #include <stdexcept>
 
-#include "platform/app/error_handler.h"
 #include "platform/printing/printer.h"
 #include "print_object/brush_keeper.h"
 #include "print_object/print_errors.h"
 #include "print_object/print_object.h"
 #include "print_object/print_run.h"
+#include "print_object/print_windows.h"
 
 namespace quenda::print_object {
 namespace {
@@ -252,8 +252,7 @@ void TMWPrintObject::WritePageNumber() {
   try {
     text = PageNumberText(CurrentPageNumber());
   } catch (const std::invalid_argument&) {
-    app::ShowMessage(app::TMessageKind::mkError,
-                     QStringLiteral("Error in page number formatting."));
+    PrintWindows().ShowError(QStringLiteral("Error in page number formatting."));
     return;
   }
   SaveCurrentFont();

@@ -1,16 +1,17 @@
 // TMWPrintObject: the print run (start, page breaks, finish, abort), printing the recorded pages
 // and the replay of a recorded page onto the current canvas.
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
+#include <cmath>
 #include <stdexcept>
 
-#include "platform/app/error_handler.h"
 #include "platform/printing/printer.h"
 #include "print_object/brush_keeper.h"
-#include "print_object/page_image.h"
+#include "print_object/print_errors.h"
 #include "print_object/print_object.h"
 #include "print_object/print_run.h"
+#include "print_object/print_strings.h"
+#include "print_object/print_windows.h"
 #include "print_object/printer_page_canvas.h"
 
 namespace quenda::print_object {
@@ -27,7 +28,7 @@ void Guarded(const char* message, Stage&& stage) {
   try {
     stage();
   } catch (...) {
-    app::ShowMessage(app::TMessageKind::mkError, QString::fromUtf8(message));
+    PrintWindows().ShowError(QString::fromUtf8(message));
   }
 }
 
@@ -38,15 +39,12 @@ const Command& As(const TMWPrintCommand& command) {
 
 }  // namespace
 
-TMWPrintObject::TMWPrintObject() {
-  AskAbortPrinting = [] {
-    return QMessageBox::question(QApplication::activeWindow(), QString(),
-                                 QStringLiteral("Abort printing?"),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-  };
-}
+TMWPrintObject::TMWPrintObject() = default;
 
-TMWPrintObject::~TMWPrintObject() = default;
+TMWPrintObject::~TMWPrintObject() {
+  if (PrintRun().ActivePrintObject == this)
+    PrintRun().ActivePrintObject = nullptr;
+}
 
 gdi::vcl::TCanvas& TMWPrintObject::TheCanvas() {
   if (PrinterPage)
@@ -73,7 +71,7 @@ void TMWPrintObject::Start() {
   ImagePrinting = ImageCanvas != nullptr;
   PrintingOK = true;
   if (!ImagePrinting)
-    run.PreviewWindow = PreviewFactory ? PreviewFactory() : std::make_unique<TPageImage>();
+    run.PreviewWindow = PrintWindows().MakePreview();
   ReadPrinterSpecs(true);
   WritePrinterSpecs(false);
   run.PaperHeightInches = PaperSizeRow(PaperDimension).Height;
@@ -89,6 +87,9 @@ void TMWPrintObject::Start() {
   DryRun = !ImagePrinting;
   run.TotalPages = 1;
   ScaleByValue = 1.0f;
+  if (!ImagePrinting && UseProgress)
+    OpenProgress(false);
+  PrintingInternal = false;
   CalculateMeasurements();
   // The printable area, in inches whatever unit the caller has chosen.
   const MeasureType callerMeasure = Measure;
@@ -110,7 +111,6 @@ void TMWPrintObject::Start() {
   CurrentTab = 0;
   LastYPosition = 0;
   LastXPosition = 0;
-  PrintingInternal = false;
   SetAutoPaging(AutoPaging);
 }
 
@@ -156,6 +156,7 @@ bool TMWPrintObject::EndImageDrawing() {
 
 void TMWPrintObject::EndRun() {
   TPrintRun& run = PrintRun();
+  CloseProgress();
   run.ReportPages.reset();
   DryRun = false;
   PrintingOK = false;
@@ -176,6 +177,7 @@ void TMWPrintObject::Quit() {
     });
     Guarded("Error preparing final report.", [&] {
       DryRun = false;
+      CloseProgress();
       run.ReportPages->SetFromPage(1);
       run.ReportPages->SetToPage(run.ReportPages->Count());
     });
@@ -191,6 +193,8 @@ void TMWPrintObject::Quit() {
     });
     Measure = measure;
     AutoPaging = paging;
+  } else {
+    CloseProgress();
   }
   Guarded("Error cleaning up report pages.", [&] {
     ClearReportSettings();
@@ -200,11 +204,90 @@ void TMWPrintObject::Quit() {
 }
 
 void TMWPrintObject::OnCancelPrint() {
-  if (!AskAbortPrinting || !AskAbortPrinting())
+  if (ProgressBar)
+    ProgressBar->Hide();
+  if (PrintWindows().AskAbortPrinting()) {
+    PrintingOK = false;
+    if (!PrintingInternal)
+      Fire(OnCancel, *this);
+  }
+  if (ProgressBar)
+    ProgressBar->Show();
+}
+
+void TMWPrintObject::OpenProgress(bool printing) {
+  ProgressBar = PrintWindows().MakeProgress();
+  if (!printing)
+    ProgressBar->SetColors(BarFormColor, BarTextColor);
+  ProgressBar->SetCancelButton(printing || ShowCancel, LoadStr(sCancel));
+  PrintRun().ActivePrintObject = this;
+  ProgressBar->SetDisplayText(LoadStr(printing ? sPrintingReport : sPreparingReport));
+  ProgressBar->SetMax(printing ? 100 : ProgressMax);
+  if (printing)
+    ProgressBar->PlaceOverMainWindow();
+  ProgressBar->Show();
+  ProgressBar->UpdateBar(0);
+  BarShowing = true;
+}
+
+void TMWPrintObject::CloseProgress() {
+  ProgressBar.reset();
+  BarShowing = false;
+  if (PrintRun().ActivePrintObject == this)
+    PrintRun().ActivePrintObject = nullptr;
+}
+
+void TMWPrintObject::SetProgressMax(std::int32_t max) {
+  ProgressMax = ToWord(max);
+  if (BarShowing)
+    ProgressBar->SetMax(ProgressMax);
+}
+
+void TMWPrintObject::IncBar(std::int32_t x) {
+  if (ProgressShowing())
+    ProgressBar->IncBar(x);
+}
+
+void TMWPrintObject::Increment() {
+  IncBar(ProgressInc);
+}
+
+void TMWPrintObject::UpdateBar(std::int32_t x) {
+  if (!ImagePrinting && ProgressShowing())
+    ProgressBar->UpdateBar(x);
+}
+
+void TMWPrintObject::FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor color) {
+  if (!ImagePrinting)
     return;
-  PrintingOK = false;
-  if (!PrintingInternal)
-    Fire(OnCancel, *this);
+  gdi::vcl::TCanvas& canvas = TheCanvas();
+  const TBrushKeeper brushKeeper(canvas);
+  canvas.Brush().SetColor(color);
+  canvas.FillRect(rect);
+}
+
+void TMWPrintObject::ClearCanvas(gdi::vcl::TColor color) {
+  FillCanvasRect({0, 0, RightMargin, BottomMargin}, color);
+}
+
+void TMWPrintObject::ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::int32_t XBottom,
+                                     std::int32_t YBottom, gdi::vcl::TColor color) {
+  const auto device = [this](std::int32_t value, TAxis axis) {
+    const bool horizontal = axis == TAxis::Horizontal;
+    const Single v = static_cast<Single>(value);
+    switch (Measure) {
+      case mtInches:
+        return horizontal ? InchesToPixelsHorizontal(v) : InchesToPixelsVertical(v);
+      case mtMM:
+        return horizontal ? MMToPixelsHorizontal(v) : MMToPixelsVertical(v);
+      case mtPixels:
+        break;
+    }
+    return value;
+  };
+  FillCanvasRect({device(XTop, TAxis::Horizontal), device(YTop, TAxis::Vertical),
+                  device(XBottom, TAxis::Horizontal), device(YBottom, TAxis::Vertical)},
+                 color);
 }
 
 void TMWPrintObject::Abort() {
@@ -218,20 +301,48 @@ void TMWPrintObject::Abort() {
   EndRun();
 }
 
+bool TMWPrintObject::SetPrintOptions() {
+  TMWPages& pages = RecordedPages();
+  const std::int32_t total = PrintRun().TotalPages;
+  TPageRange range{1, total, 1, total};
+  if (!PrintWindows().ExecutePrintDialog(range))
+    return false;
+  pages.SetFromPage(range.FromPage);
+  pages.SetToPage(range.ToPage);
+  if (printing::TPrinterDevice* device = printing::TPrinter::Global().Device()) {
+    PageOrientation = device->DeviceMode().Orientation == printing::TDeviceMode::kPortrait
+                          ? poPortrait
+                          : poLandscape;
+    // The report keeps its own paper whatever the dialog chose.
+    printing::TDeviceMode mode;
+    mode.Fields = printing::TDeviceMode::dmPaperSize;
+    mode.PaperSize = PaperSizeRow(PaperDimension).Code;
+    device->SetDeviceMode(mode);
+  }
+  return true;
+}
+
 void TMWPrintObject::PrintFromPreview() {
   if (ImagePrinting)
     return;
-  TMWPages& pages = *PrintRun().ReportPages;
+  TMWPages& pages = RecordedPages();
   printing::TPrinter& printer = printing::TPrinter::Global();
   AutoPaging = false;
   WritePrinterSpecs(false);
+  if (ShowDialog && !SetPrintOptions())
+    return;
   PreviewMode = false;
+  const Single step = 100.0f / static_cast<Single>(pages.ToPage() + 1 - pages.FromPage());
+  Single progress = 0;
+  if (UseProgress)
+    OpenProgress(true);
   IsPrinting = true;
   PrintingInternal = true;
   // The preview image is the canvas again however printing ends.
   const auto backToPreview = [this] {
     PrinterPage.reset();
     PreviewMode = true;
+    CloseProgress();
     IsPrinting = false;
     PrintingInternal = false;
     ImagePrinting = false;
@@ -245,7 +356,10 @@ void TMWPrintObject::PrintFromPreview() {
     Fire(OnFirstPage, *this);
     for (std::int32_t page = pages.FromPage(); page <= pages.ToPage(); ++page) {
       PrintPage(*pages.Get(page), page);
-      QApplication::processEvents();
+      progress += step;
+      if (ProgressBar)
+        ProgressBar->UpdateBar(static_cast<std::int32_t>(std::nearbyint(progress)));
+      QCoreApplication::processEvents();
       // A cancel stops before the next sheet is started, so no blank sheet comes out.
       if (!PrintingOK)
         break;
@@ -255,6 +369,8 @@ void TMWPrintObject::PrintFromPreview() {
       }
     }
     Fire(OnLastPage, *this);
+    if (ProgressBar)
+      ProgressBar->UpdateBar(100);
     PrinterPage.reset();
     printer.EndDoc();
     Fire(AfterPrint, *this);

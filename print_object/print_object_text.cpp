@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "platform/app/error_handler.h"
 #include "print_object/brush_keeper.h"
 #include "print_object/print_errors.h"
 #include "print_object/print_object.h"
 #include "print_object/print_run.h"
+#include "print_object/print_windows.h"
 
 namespace quenda::print_object {
 namespace {
@@ -129,8 +129,8 @@ void TMWPrintObject::CreateColumn(Word number, Single xPosition, Single length) 
   if (!PrintingOK)
     return;
   if (number < 1 || number > kColumnCount) {
-    app::ShowMessage(app::TMessageKind::mkError,
-                     QStringLiteral("Column value must be between 1 and %1.").arg(kColumnCount));
+    PrintWindows().ShowError(
+        QStringLiteral("Column value must be between 1 and %1.").arg(kColumnCount));
     return;
   }
   if (Normalising()) {
@@ -245,8 +245,7 @@ void TMWPrintObject::WriteLineColumnArray(Single Y, std::span<const std::int32_t
                                           std::span<const QString> strings, bool keepY,
                                           bool samePage) {
   if (cols.size() != justif.size() || cols.size() != strings.size()) {
-    app::ShowMessage(app::TMessageKind::mkError,
-                     QStringLiteral("TMWPrintObject Error: array sizes different."));
+    PrintWindows().ShowError(QStringLiteral("TMWPrintObject Error: array sizes different."));
     return;
   }
   if (!PrintingOK)

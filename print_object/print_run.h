@@ -11,6 +11,8 @@
 
 namespace quenda::print_object {
 
+class TMWPrintObject;
+
 struct TPrintRun {
   std::unique_ptr<TMWPages> ReportPages;
   std::int32_t TotalPages = 0;
@@ -18,6 +20,8 @@ struct TPrintRun {
   // The paper of the run in inches, portrait.
   Single PaperWidthInches = 0;
   Single PaperHeightInches = 0;
+  // The print object whose progress window is showing: its Cancel button asks this one.
+  TMWPrintObject* ActivePrintObject = nullptr;
 };
 
 TPrintRun& PrintRun();

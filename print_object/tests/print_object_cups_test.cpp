@@ -11,9 +11,8 @@
 #include "platform/printing/printer.h"
 #include "platform/printing/system_printer.h"
 #include "platform/printing/tests/cups_pdf.h"
-#include "print_object/page_image.h"
 #include "print_object/print_object.h"
-#include "print_object/print_run.h"
+#include "print_object/tests/print_rig.h"
 
 namespace quenda::print_object {
 namespace {
@@ -36,21 +35,6 @@ bool UsePdfQueue() {
 QString UniqueTitle() {
   return QString("quenda-report-%1").arg(QDateTime::currentMSecsSinceEpoch());
 }
-
-// A preview whose Print button prints only pages From..To of the report.
-class TPageRangePreview : public TPageImage {
- public:
-  TPageRangePreview(std::int32_t from, std::int32_t to) : FFrom(from), FTo(to) {}
-  void ShowModal(TMWPrintObject& printObject) override {
-    RecordedPages().SetFromPage(FFrom);
-    RecordedPages().SetToPage(FTo);
-    printObject.PrintFromPreview();
-  }
-
- private:
-  std::int32_t FFrom;
-  std::int32_t FTo;
-};
 
 TEST(PrintObjectCups, AThreePageReportArrivesAsAThreePagePdfWithItsPageNumbers) {
   if (!UsePdfQueue())
@@ -95,8 +79,9 @@ TEST(PrintObjectCups, PagesTwoToThreeOfFiveArePrintedWithTheirOwnNumbers) {
   const QString title = UniqueTitle();
   TMWPrintObject prn;
   prn.SetTitle(title);
-  prn.SetPreview(true);
-  prn.PreviewFactory = [] { return std::make_unique<TPageRangePreview>(2, 3); };
+  std::vector<QImage> previewed;
+  testing::UseReplayingPreview(prn, previewed, true);
+  testing::TestWindows().ChosenPages = std::pair{2, 3};  // in the print dialog
   prn.SetPrintPageNumbers(true);
   prn.Start();
   prn.SetPageNumberInformation(9.0f, "Page %d", 1, true, "Arial", 10, {});
@@ -117,6 +102,11 @@ TEST(PrintObjectCups, PagesTwoToThreeOfFiveArePrintedWithTheirOwnNumbers) {
   EXPECT_TRUE(text.contains("Body 3")) << text.toStdString();
   EXPECT_FALSE(text.contains("Body 1")) << text.toStdString();
   EXPECT_FALSE(text.contains("Body 4")) << text.toStdString();
+  // The printing progress: a half for each page, then the end.
+  const std::vector<std::int32_t>& progress = testing::TestWindows().ProgressPositions;
+  ASSERT_GE(progress.size(), 3u);
+  EXPECT_EQ(std::vector<std::int32_t>(progress.end() - 3, progress.end()),
+            (std::vector<std::int32_t>{50, 100, 100}));
   QFile::remove(pdf);
 }
 

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/app/error_handler.h"
 #include "platform/gdi/font_substitutions.h"
 #include "platform/gdi/vcl_bitmap.h"
 #include "print_object/print_errors.h"
@@ -21,19 +20,6 @@ namespace {
 
 using namespace quenda::print_object::testing;
 using gdi::vcl::TColor;
-
-// Collects what the print object would show the user, for the length of a test.
-class MessageCapture {
- public:
-  MessageCapture()
-      : FPrevious(app::SetMessageSink(
-            [this](app::TMessageKind, const QString& text) { Messages.push_back(text); })) {}
-  ~MessageCapture() { app::SetMessageSink(FPrevious); }
-  std::vector<QString> Messages;
-
- private:
-  app::TMessageSink FPrevious;
-};
 
 // The first command of `kind` on the page.
 template <class Command>
@@ -182,7 +168,6 @@ TEST(PrintObjectGraphics, FloodFillStopsAtABorderOrFillsOnlyItsSurfaceColour) {
 
 TEST(PrintObjectGraphics, EveryDrawingKindReplaysOnPaperWithoutAnError) {
   printing::TVirtualPrinter& printer = InstallPrinter(SixHundredDpiPrinter());
-  MessageCapture messages;
   std::vector<QImage> previewed;
   TMWPrintObject prn;
   UseReplayingPreview(prn, previewed, true);
@@ -212,7 +197,8 @@ TEST(PrintObjectGraphics, EveryDrawingKindReplaysOnPaperWithoutAnError) {
   prn.DrawTextBox(0.5f, 3.9f, 2.5f, 4.3f, 1, 200, "boxed", 1, 1);
   prn.Quit();
 
-  EXPECT_TRUE(messages.Messages.empty()) << messages.Messages.front().toStdString();
+  const std::vector<QString>& messages = TestWindows().Messages;
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
   ASSERT_EQ(printer.Jobs().size(), 1u);
   const QImage sheet = PrintedPage(printer, 0);
   // The line of width 3 printer pixels, on the sheet at half an inch.

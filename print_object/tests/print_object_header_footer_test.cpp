@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/app/error_handler.h"
 #include "print_object/print_object.h"
 #include "print_object/print_run.h"
 #include "print_object/tests/print_rig.h"
@@ -45,9 +44,7 @@ TEST(PrintObjectHeaderFooter, BoxesAreShadedGreyOrLeftPlainAndLinesCentredInThei
 
 TEST(PrintObjectHeaderFooter, PageNumbersAreRecordedOnlyWhenAskedAndWithAUsableFormat) {
   InstallPrinter(SixHundredDpiPrinter());
-  std::vector<QString> messages;
-  const app::TMessageSink previous = app::SetMessageSink(
-      [&](app::TMessageKind, const QString& text) { messages.push_back(text); });
+  std::vector<QString>& messages = TestWindows().Messages;
   struct Case {
     bool numbering;
     const char* format;
@@ -74,7 +71,6 @@ TEST(PrintObjectHeaderFooter, PageNumbersAreRecordedOnlyWhenAskedAndWithAUsableF
     EXPECT_EQ(messages.empty() ? QString() : messages.front(), QString(c.message ? c.message : ""));
     prn.Abort();
   }
-  app::SetMessageSink(previous);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST(PrintObjectRun, CancellingWhileRecordingFiresOnCancelWhilePrintingStopsWith
   int printed = 0;
   prn.OnCancel = [&](TMWPrintObject&) { ++cancelled; };
   prn.AfterPrint = [&](TMWPrintObject&) { ++printed; };
-  prn.AskAbortPrinting = [] { return true; };
+  TestWindows().AbortAnswer = true;
   prn.SetPaperSize(PAPER_STATEMENT);
 
   prn.Start();

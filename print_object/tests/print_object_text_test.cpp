@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "platform/app/error_handler.h"
 #include "print_object/print_errors.h"
 #include "print_object/print_object.h"
 #include "print_object/print_run.h"
@@ -23,13 +22,10 @@ class PrintObjectText : public ::testing::Test {
   void SetUp() override {
     Printer = &InstallPrinter(SixHundredDpiPrinter());
     UseReplayingPreview(Prn, Previewed, true);
-    FOldSink = app::SetMessageSink(
-        [this](app::TMessageKind, const QString& text) { Messages.push_back(text); });
   }
   void TearDown() override {
     if (Prn.PrintingStatus())
       Prn.Abort();
-    app::SetMessageSink(FOldSink);
   }
   void StartWith(const QString& font = "Arial", Word size = 10) {
     Prn.Start();
@@ -40,10 +36,8 @@ class PrintObjectText : public ::testing::Test {
   printing::TVirtualPrinter* Printer = nullptr;
   TMWPrintObject Prn;
   std::vector<QImage> Previewed;
-  std::vector<QString> Messages;
-
- private:
-  app::TMessageSink FOldSink;
+  // What the user would have been shown.
+  const std::vector<QString>& Messages = TestWindows().Messages;
 };
 
 TEST_F(PrintObjectText, AWriteRecordsItsLineInInchesBeforeItsText) {

@@ -1,5 +1,7 @@
 #include "print_object/tests/print_rig.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 #include "platform/gdi/font_substitutions.h"
@@ -7,6 +9,71 @@
 #include "print_object/print_run.h"
 
 namespace quenda::print_object::testing {
+namespace {
+
+// A progress that reports each position it is given to the test windows.
+class TRecordedProgress : public TProgressState {
+ public:
+  explicit TRecordedProgress(TTestWindows& windows) : FWindows(windows) {
+    FWindows.Progress = this;
+  }
+  ~TRecordedProgress() override {
+    if (FWindows.Progress == this)
+      FWindows.Progress = nullptr;
+  }
+  void SetDisplayText(const QString& text) override {
+    FWindows.ProgressTexts.push_back(text);
+    TProgressState::SetDisplayText(text);
+  }
+  void UpdateBar(std::int32_t position) override {
+    FWindows.ProgressPositions.push_back(position);
+    TProgressState::UpdateBar(position);
+  }
+
+ private:
+  TTestWindows& FWindows;
+};
+
+// Installs fresh test windows as every test starts.
+class TFreshWindows : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    SetPrintWindows(std::make_unique<TTestWindows>());
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override { SetPrintWindows(nullptr); }
+};
+
+[[maybe_unused]] const bool kFreshWindowsListened = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TFreshWindows);
+  return true;
+}();
+
+}  // namespace
+
+std::unique_ptr<TPreviewSurface> TTestWindows::MakePreview() {
+  return Preview ? Preview() : TWindowlessRun::MakePreview();
+}
+
+std::unique_ptr<TProgressDisplay> TTestWindows::MakeProgress() {
+  return std::make_unique<TRecordedProgress>(*this);
+}
+
+bool TTestWindows::ExecutePrintDialog(TPageRange& range) {
+  OfferedRanges.push_back(range);
+  if (!ChosenPages)
+    return false;
+  if (ChosenPages->first != 0) {
+    range.FromPage = ChosenPages->first;
+    range.ToPage = ChosenPages->second;
+  }
+  return true;
+}
+
+TTestWindows& TestWindows() {
+  auto* windows = dynamic_cast<TTestWindows*>(&PrintWindows());
+  if (windows == nullptr)
+    throw std::logic_error("the test windows are not installed");
+  return *windows;
+}
 
 printing::TVirtualPrinterSetup SixHundredDpiPrinter(std::int16_t color) {
   printing::TVirtualPrinterSetup setup;
@@ -45,7 +112,7 @@ void TReplayingPreview::ShowModal(TMWPrintObject& printObject) {
 
 void UseReplayingPreview(TMWPrintObject& printObject, std::vector<QImage>& pages, bool print) {
   gdi::InstallFontSubstitutions();
-  printObject.PreviewFactory = [&pages, print] {
+  TestWindows().Preview = [&pages, print] {
     return std::make_unique<TReplayingPreview>(pages, print);
   };
   printObject.SetPreview(true);

@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <functional>
 
-#include "platform/app/error_handler.h"
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_icon.h"
 #include "print_object/print_errors.h"
