@@ -24,9 +24,6 @@ class AmortizationReport : public ::testing::Test {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     ASSERT_TRUE(Folder.isValid());
     TAmortizationReport::ConfigurePrintObject(Prn);
-    // Recorded and shown at once; no progress window in a test.
-    Prn.SetShowProgress(false);
-    UseRecordingPreview(Prn, Previewed);
   }
   void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
@@ -44,6 +41,8 @@ class AmortizationReport : public ::testing::Test {
   QTemporaryDir Folder;
   print_object::TMWPrintObject Prn;
   TPreviewed Previewed;
+  QStringList Errors;
+  TInstalledTestWindows Windows{Previewed, Errors};
 };
 
 TEST_F(AmortizationReport, TheDemoPageCarriesItsTitlesHeadsAndCells) {
@@ -82,6 +81,18 @@ TEST_F(AmortizationReport, TheDemoPageCarriesItsTitlesHeadsAndCells) {
   // Without "Mirobel.bmp" the table ends with its empty lines and no picture.
   EXPECT_FALSE(HasPicture());
   EXPECT_FALSE(RunIsOpen());
+  EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+TEST_F(AmortizationReport, TheProgressAdvancesTwoStepsALineAndEndsAtOneHundred) {
+  TReportInputs inputs = DemoInputs();
+  inputs.TermText = "3";
+  Run(inputs);
+
+  // Shown at 0, the column heads and three rows at 2 each, then done.
+  EXPECT_EQ(Previewed.ProgressPositions, std::vector<std::int32_t>({0, 2, 4, 6, 8, 100}));
+  EXPECT_EQ(Previewed.ProgressPanelColor, gdi::vcl::clAqua);
+  EXPECT_TRUE(Previewed.ProgressCancelVisible);
 }
 
 TEST_F(AmortizationReport, AnUnmatchedPeriodLeavesTheDateColumnEmpty) {

@@ -25,16 +25,6 @@ namespace {
 
 using namespace testing;
 
-// A preview whose Print button is pressed as soon as it shows.
-class TPrintingPreview : public TRecordingPreview {
- public:
-  using TRecordingPreview::TRecordingPreview;
-  void ShowModal(print_object::TMWPrintObject& printObject) override {
-    TRecordingPreview::ShowModal(printObject);
-    printObject.PrintFromPreview();
-  }
-};
-
 class MainForm : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,13 +32,13 @@ class MainForm : public ::testing::Test {
     PreviousSink =
         app::SetMessageSink([this](app::TMessageKind, const QString& text) { Messages << text; });
     ASSERT_TRUE(Folder.isValid());
+    Windows = std::make_unique<TInstalledTestWindows>(Previewed, Errors);
     Form = std::make_unique<TMainForm>(Folder.path());
-    Form->Prn.SetShowProgress(false);
-    UseRecordingPreview(Form->Prn, Previewed);
     Form->show();
   }
   void TearDown() override {
     Form.reset();
+    Windows.reset();
     app::SetMessageSink(std::move(PreviousSink));
     QLocale::setDefault(QLocale::c());
   }
@@ -66,6 +56,8 @@ class MainForm : public ::testing::Test {
   QTemporaryDir Folder;
   std::unique_ptr<TMainForm> Form;
   TPreviewed Previewed;
+  QStringList Errors;
+  std::unique_ptr<TInstalledTestWindows> Windows;
   QStringList Messages;
   app::TMessageSink PreviousSink;
 };
@@ -170,8 +162,9 @@ TEST_F(MainForm, PrintingFromThePreviewShowsTheTwoPrintMessages) {
   auto device = std::make_shared<printing::TVirtualPrinter>(setup);
   printing::TPrinter::SetGlobal(std::make_unique<printing::TPrinter>(
       std::vector<std::shared_ptr<printing::TPrinterDevice>>{device}, 0));
-  Form->Prn.SetShowPrintDialog(false);
-  Form->Prn.PreviewFactory = [this] { return std::make_unique<TPrintingPreview>(Previewed); };
+  // The preview's Print button is pressed as soon as it shows.
+  Windows.reset();
+  Windows = std::make_unique<TInstalledTestWindows>(Previewed, Errors, true);
   TypeDemoLoan();
   ClickPrint();
 

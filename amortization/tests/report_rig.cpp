@@ -6,8 +6,33 @@
 #include "platform/gdi/font_substitutions.h"
 #include "print_object/print_commands.h"
 #include "print_object/print_run.h"
+#include "print_object/progress_state.h"
 
 namespace quenda::amortization::testing {
+namespace {
+
+// A windowless progress that tells the test what it is given.
+class TRecordedProgress : public print_object::TProgressState {
+ public:
+  explicit TRecordedProgress(TPreviewed& previewed) : FPreviewed(previewed) {}
+  void SetColors(gdi::vcl::TColor panel, gdi::vcl::TColor text) override {
+    FPreviewed.ProgressPanelColor = panel;
+    TProgressState::SetColors(panel, text);
+  }
+  void SetCancelButton(bool visible, const QString& caption) override {
+    FPreviewed.ProgressCancelVisible = visible;
+    TProgressState::SetCancelButton(visible, caption);
+  }
+  void UpdateBar(std::int32_t position) override {
+    TProgressState::UpdateBar(position);
+    FPreviewed.ProgressPositions.push_back(Position());
+  }
+
+ private:
+  TPreviewed& FPreviewed;
+};
+
+}  // namespace
 
 TReportInputs DemoInputs() {
   return {QDate(2023, 5, 7), "10000", "2", "Mensual", "12"};
@@ -38,11 +63,26 @@ void TRecordingPreview::ShowModal(print_object::TMWPrintObject& printObject) {
     }
   }
   TPageSnapshot::ShowModal(printObject);
+  if (FPrint)
+    printObject.PrintFromPreview();
 }
 
-void UseRecordingPreview(print_object::TMWPrintObject& prn, TPreviewed& previewed) {
+std::unique_ptr<print_object::TPreviewSurface> TTestWindows::MakePreview() {
+  return std::make_unique<TRecordingPreview>(FPreviewed, FPrint);
+}
+
+std::unique_ptr<print_object::TProgressDisplay> TTestWindows::MakeProgress() {
+  return std::make_unique<TRecordedProgress>(FPreviewed);
+}
+
+TInstalledTestWindows::TInstalledTestWindows(TPreviewed& previewed, QStringList& errors,
+                                             bool print) {
   gdi::InstallFontSubstitutions();
-  prn.PreviewFactory = [&previewed] { return std::make_unique<TRecordingPreview>(previewed); };
+  print_object::SetPrintWindows(std::make_unique<TTestWindows>(previewed, errors, print));
+}
+
+TInstalledTestWindows::~TInstalledTestWindows() {
+  print_object::SetPrintWindows(nullptr);
 }
 
 QProcessEnvironment LocaleEnvironment(const QString& name) {

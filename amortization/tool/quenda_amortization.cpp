@@ -1,6 +1,6 @@
 // quenda-amortization: TarnisPreview's schedule from the command line, through the same
 // computation and report: as CSV on standard output, as the picture of its page, or printed.
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QTextStream>
@@ -12,10 +12,10 @@
 #include "amortization/amortization_schedule.h"
 #include "amortization/page_snapshot.h"
 #include "platform/app/command_line_tool.h"
-#include "platform/app/error_handler.h"
 #include "platform/app/file_errors.h"
 #include "platform/gdi/font_substitutions.h"
 #include "platform/printing/printer.h"
+#include "print_object/print_windows.h"
 
 namespace {
 
@@ -90,43 +90,53 @@ void WriteCsv(const std::vector<TScheduleRow>& rows) {
   }
 }
 
-// The print object for a run without a window: no preview, progress or print dialog.
-void ConfigureWindowless(quenda::print_object::TMWPrintObject& prn) {
-  TAmortizationReport::ConfigurePrintObject(prn);
-  prn.SetShowProgress(false);
-  prn.SetShowPrintDialog(false);
-}
+// The runs of this tool have no windows: the preview keeps the page it shows, every page is
+// printed without a dialog, and what a run reports as failed is said on standard error and
+// fails the tool.
+class TToolWindows : public quenda::print_object::TWindowlessRun {
+ public:
+  TToolWindows(QImage& page, bool& failed) : FPage(page), FFailed(failed) {}
+  std::unique_ptr<quenda::print_object::TPreviewSurface> MakePreview() override {
+    return std::make_unique<TPageSnapshot>(FPage);
+  }
+  void ShowError(const QString& text) override {
+    QTextStream(stderr) << "quenda-amortization: " << text << Qt::endl;
+    FFailed = true;
+  }
 
-void WritePng(const TReportInputs& inputs, const QString& fileName) {
-  quenda::print_object::TMWPrintObject prn;
-  ConfigureWindowless(prn);
-  QImage page;
-  prn.PreviewFactory = [&page] { return std::make_unique<TPageSnapshot>(page); };
-  TAmortizationReport(prn, QCoreApplication::applicationDirPath()).RunReport(inputs);
+ private:
+  QImage& FPage;
+  bool& FFailed;
+};
+
+void WritePng(const QImage& page, const QString& fileName) {
   QImageWriter writer(fileName, "png");
   if (page.isNull() || !writer.write(page))
     throw std::runtime_error(quenda::app::FileErrorMessage(quenda::app::TFileFailure::Write,
                                                            fileName, writer.errorString()));
 }
 
-void Print(const TReportInputs& inputs, const QString& printerName) {
+void SelectPrinter(const QString& name) {
   quenda::printing::TPrinter& printer = quenda::printing::TPrinter::Global();
   if (!printer.Installed())
     throw std::runtime_error("no printer is installed");
-  if (!printerName.isEmpty()) {
-    const qsizetype index = printer.Printers().indexOf(printerName);
-    if (index < 0)
-      throw std::runtime_error(
-          QString("there is no printer named \"%1\"").arg(printerName).toStdString());
-    printer.SetPrinterIndex(static_cast<int>(index));
-  }
+  if (name.isEmpty())
+    return;
+  const qsizetype index = printer.Printers().indexOf(name);
+  if (index < 0)
+    throw std::runtime_error(QString("there is no printer named \"%1\"").arg(name).toStdString());
+  printer.SetPrinterIndex(static_cast<int>(index));
+}
+
+// Records the report and shows it (`preview`, onto the tool's page picture) or prints it.
+void RunReport(const TReportInputs& inputs, bool preview) {
   quenda::print_object::TMWPrintObject prn;
-  ConfigureWindowless(prn);
-  prn.SetPreview(false);
+  TAmortizationReport::ConfigurePrintObject(prn);
+  prn.SetPreview(preview);
   bool printed = false;
   prn.AfterPrint = [&printed](quenda::print_object::TMWPrintObject&) { printed = true; };
   TAmortizationReport(prn, QCoreApplication::applicationDirPath()).RunReport(inputs);
-  if (!printed)
+  if (!preview && !printed)
     throw std::runtime_error("the page was not printed");
 }
 
@@ -138,28 +148,30 @@ int Run(const TOptions& options) {
     return 0;
   }
   quenda::gdi::InstallFontSubstitutions();
-  if (!options.Png.isEmpty())
-    WritePng(options.Inputs, options.Png);
-  if (options.Print)
-    Print(options.Inputs, options.Printer);
-  return 0;
+  QImage page;
+  bool failed = false;
+  quenda::print_object::SetPrintWindows(std::make_unique<TToolWindows>(page, failed));
+  if (!options.Png.isEmpty()) {
+    RunReport(options.Inputs, true);
+    if (failed)
+      return 1;
+    WritePng(page, options.Png);
+  }
+  if (options.Print) {
+    SelectPrinter(options.Printer);
+    RunReport(options.Inputs, false);
+  }
+  return failed ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   quenda::app::PrepareCommandLineTool();
-  QApplication application(argc, argv);
+  QGuiApplication application(argc, argv);
   QTextStream err(stderr);
-  // What the print object would show in a message box is an error of this run.
-  bool failed = false;
-  quenda::app::SetMessageSink([&err, &failed](quenda::app::TMessageKind kind, const QString& text) {
-    err << "quenda-amortization: " << text << Qt::endl;
-    failed = failed || kind == quenda::app::TMessageKind::mkError;
-  });
   try {
-    const int status = Run(ParseOptions(QApplication::arguments().mid(1)));
-    return failed ? 1 : status;
+    return Run(ParseOptions(QGuiApplication::arguments().mid(1)));
   } catch (const EUsage& error) {
     err << "quenda-amortization: " << error.what() << '\n' << kUsage;
     return 2;
