@@ -22,6 +22,9 @@ class TPageImage : public TPreviewSurface {
  protected:
   // Paints the whole page image white, the canvas's brush left as it was.
   void ClearPageImage();
+  gdi::vcl::TBitmap& Page() { return DisplayPage; }
+  std::int32_t PixelsPerInch() const { return NormalPixelsPerInch; }
+  TPrinterOrientation Orientation() const { return CanvasOrient; }
 
  private:
   gdi::vcl::TBitmap DisplayPage;
