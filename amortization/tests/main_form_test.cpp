@@ -19,6 +19,9 @@
 #include "platform/printing/printer.h"
 #include "platform/printing/virtual_printer.h"
 #include "print_object/print_run.h"
+#include "print_object/windows/preview_form.h"
+#include "print_object/windows/print_object_windows.h"
+#include "print_object/windows/tests/modal_answer.h"
 
 namespace quenda::amortization {
 namespace {
@@ -176,6 +179,38 @@ TEST_F(MainForm, PrintingFromThePreviewShowsTheTwoPrintMessages) {
   EXPECT_EQ(device->Jobs()[0].Title, "Print Preview Test");
   EXPECT_EQ(device->Jobs()[0].Pages.size(), 1u);
   EXPECT_TRUE(device->Jobs()[0].Ended);
+}
+
+TEST_F(MainForm, TheReportIsPreviewedInThePreviewWindowAtSixtyPercent) {
+  Windows.reset();
+  print_object::windows::InstallPrintObjectWindows();
+  TypeDemoLoan();
+  struct TSeen {
+    QString Caption;
+    QString Zoom;
+    QSize Picture;
+    bool Drawn = false;
+  } seen;
+  print_object::windows::testing::WhenShown<print_object::windows::TPreviewForm>(
+      [&seen](print_object::windows::TPreviewForm& form) {
+        seen.Caption = form.windowTitle();
+        seen.Zoom = form.findChild<QComboBox*>("ZoomFactor")->currentText();
+        seen.Picture = form.findChild<QWidget*>("DisplayPage")->size();
+        const QImage& page = form.GetCurrentPage().Image();
+        seen.Drawn = page.pixel(page.width() / 2, page.height() / 12) != qRgb(255, 255, 255);
+        form.close();
+      });
+  ClickPrint();
+  print_object::SetPrintWindows(nullptr);
+
+  EXPECT_EQ(seen.Caption, "Print Preview");
+  EXPECT_EQ(seen.Zoom, "60 %");
+  // Landscape Letter at the first zoom step.
+  EXPECT_EQ(seen.Picture, QSize(549, 424));
+  EXPECT_TRUE(seen.Drawn);
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+  EXPECT_FALSE(Form->Prn.PrintingStatus());
+  EXPECT_TRUE(Form->isVisible());
 }
 
 }  // namespace
