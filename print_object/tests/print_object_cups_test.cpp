@@ -110,5 +110,34 @@ TEST(PrintObjectCups, PagesTwoToThreeOfFiveArePrintedWithTheirOwnNumbers) {
   QFile::remove(pdf);
 }
 
+TEST(PrintObjectCups, AnEmptyPageArrivesAsAnEmptySheetBetweenItsNeighbours) {
+  if (!UsePdfQueue())
+    GTEST_SKIP() << "no CUPS queue \"" << kPdfQueue << "\"";
+  const QString title = UniqueTitle();
+  TMWPrintObject prn;
+  prn.SetTitle(title);
+  prn.Start();
+  prn.SetFontInformation("Arial", 12, {});
+  prn.WriteLine(1.0f, 2.0f, "Before the empty page");
+  prn.NewPage();
+  prn.NewPage();
+  prn.WriteLine(1.0f, 2.0f, "After the empty page");
+  prn.Quit();
+
+  const QString pdf = WaitForPdf(title);
+  ASSERT_FALSE(pdf.isEmpty()) << "no PDF for job " << title.toStdString();
+  ASSERT_EQ(PageCountOf(pdf), 3);
+  const QString text = TextOf(pdf);
+  EXPECT_TRUE(text.contains("Before the empty page")) << text.toStdString();
+  EXPECT_TRUE(text.contains("After the empty page")) << text.toStdString();
+  QImage empty = RenderPdfPage(pdf, 2, 30).convertToFormat(QImage::Format_RGB32);
+  QImage blank(empty.size(), empty.format());
+  blank.fill(Qt::white);
+  EXPECT_FALSE(empty.isNull());
+  EXPECT_EQ(empty, blank);
+  EXPECT_NE(RenderPdfPage(pdf, 3, 30).convertToFormat(QImage::Format_RGB32), blank);
+  QFile::remove(pdf);
+}
+
 }  // namespace
 }  // namespace quenda::print_object

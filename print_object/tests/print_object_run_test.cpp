@@ -143,5 +143,34 @@ TEST(PrintObjectRun, CancellingWhileRecordingFiresOnCancelWhilePrintingStopsWith
   EXPECT_TRUE(printer.Jobs()[0].Ended);
 }
 
+TEST(PrintObjectRun, AnEmptyPagePrintsAnEmptySheetFromTheTopOfTheDetailArea) {
+  printing::TVirtualPrinter& printer = InstallPrinter(SixHundredDpiPrinter());
+  std::vector<QImage> previewed;
+  TMWPrintObject prn;
+  UseReplayingPreview(prn, previewed, true);
+  Single yAfterEmptyPage = 0;
+  prn.OnFirstPage = [&](TMWPrintObject& sender) {
+    sender.SetYPosition(5.0f);
+    sender.PrintPage(TMWPageList(), 1);
+    yAfterEmptyPage = sender.GetYPosition();
+  };
+  prn.SetPaperSize(PAPER_STATEMENT);
+  prn.Start();
+  prn.SetDetailTopBottom(2.0f, 7.0f);
+  prn.WriteLine(1.0f, 3.0f, "first");
+  prn.NewPage();
+  prn.NewPage();  // the second page gets nothing
+  prn.WriteLine(1.0f, 3.0f, "third");
+  prn.Quit();
+  EXPECT_EQ(yAfterEmptyPage, 2.0f);
+  ASSERT_EQ(printer.Jobs().size(), 1u);
+  const std::vector<QImage>& sheets = printer.Jobs()[0].Pages;
+  ASSERT_EQ(sheets.size(), 3u);
+  QImage blank(sheets[1].size(), sheets[1].format());
+  blank.fill(Qt::white);
+  EXPECT_EQ(sheets[1], blank);
+  EXPECT_NE(sheets[2], blank);
+}
+
 }  // namespace
 }  // namespace quenda::print_object

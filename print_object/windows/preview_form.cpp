@@ -353,7 +353,9 @@ void TPreviewForm::WindowKeyPress(const QString& text) {
 void TPreviewForm::keyPressEvent(QKeyEvent* event) {
   if (WindowKeyDown(event->key()))
     return;
-  WindowKeyPress(event->text());
+  // A key that reaches the window from a control was seen as the control got it.
+  if (focusWidget() == nullptr || focusWidget() == this)
+    WindowKeyPress(event->text());
   QDialog::keyPressEvent(event);
 }
 
@@ -367,7 +369,9 @@ bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   if (WindowKeyDown(key->key()))
     return true;
-  WindowKeyPress(key->text());
+  // Seen once, where the key lands first, not again as it passes on to the control's parents.
+  if (watched == focusWidget())
+    WindowKeyPress(key->text());
   if (watched == PgNumb) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
       // As a Tab would: the focus moves on, and leaving the box takes its number.

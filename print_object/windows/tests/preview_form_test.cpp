@@ -116,11 +116,14 @@ TEST_F(PreviewForm, EachZoomStepSizesThePictureAndItsTextFromTheLettersInches) {
                       form.GetCurrentPage().Canvas().Font().PixelsPerInch()});
     };
     look();
+    // Keys land on the control with the focus; the window sees them first, once.
+    form.findChild<QPushButton*>("CloseBtn")->setFocus();
     for (int i = 0; i < 5; ++i) {  // "+" at "100 %" stays there
-      QTest::keyClick(&form, Qt::Key_Plus);
+      QTest::keyClick(form.focusWidget(), Qt::Key_Plus);
       look();
     }
-    QTest::keyClick(zoom, Qt::Key_Minus);  // seen by the window first
+    zoom->setFocus();
+    QTest::keyClick(zoom, Qt::Key_Minus);
     look();
   });
   const int expectedSteps[] = {0, 1, 2, 3, 4, 4, 3};
@@ -184,6 +187,25 @@ TEST_F(PreviewForm, ThePageBoxButtonsAndKeysGoToPagesWithinTheReport) {
   }
   EXPECT_GT(boxTops[0], 0);
   EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(PreviewForm, AnEmptiedPageBoxFailsTheNextButtonAndTheWindowGoesOn) {
+  int pageAfterwards = 0;
+  Preview(2, [&](TPreviewForm& form) {
+    QLineEdit& box = PageBox(form);
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClick(&box, Qt::Key_Backspace);  // discarded
+    EXPECT_EQ(box.text(), "1");
+    QTest::keyClick(&box, Qt::Key_Home);
+    QTest::keyClick(&box, Qt::Key_Delete);  // empties it
+    EXPECT_EQ(box.text(), "");
+    form.findChild<QAbstractButton*>("NextPage")->click();
+    form.findChild<QAbstractButton*>("LastPage")->click();
+    pageAfterwards = form.GetPageNumber();
+  });
+  EXPECT_EQ(Messages, std::vector<QString>{"'' is not a valid integer value"});
+  EXPECT_EQ(pageAfterwards, 2);
 }
 
 TEST_F(PreviewForm, EscapeClosesAndTheWindowSnapsBackToItsNarrowestWidth) {
