@@ -98,6 +98,15 @@ TEST(AmortizationTool, TheDemoPagesPictureIsTheOneInDocs) {
          "--rate 2 --period Mensual --term 12 --png docs/amortization-demo.png";
 }
 
+TEST(AmortizationTool, AnUnknownPrinterEndsWithStatusOneAndNothingPrinted) {
+  const TToolRun run = RunTool(kDemo + QStringList{"--print", "--printer", "NoSuchQueue"});
+  EXPECT_EQ(run.ExitCode, 1);
+  // Named as unknown, or no printer at all on a machine without CUPS.
+  EXPECT_TRUE(run.Err.contains("there is no printer named \"NoSuchQueue\"") ||
+              run.Err.contains("no printer is installed"))
+      << run.Err.toStdString();
+}
+
 TEST(AmortizationTool, APictureThatCannotBeWrittenIsNamed) {
   const TToolRun run = RunTool(kDemo + QStringList{"--png", "/nonexistent-folder/demo.png"});
   EXPECT_EQ(run.ExitCode, 1);
