@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/app/int_power.h"
+
 namespace quenda::loan_register {
 namespace {
 
@@ -14,19 +16,6 @@ static_assert(std::numeric_limits<Extended>::digits >= 64,
 const char kZeroDivide[] = "Floating point division by zero";
 const char kInvalidOperation[] = "Invalid floating point operation";
 const char kOverflow[] = "Floating point overflow";
-
-// x^n by repeated squaring and multiplication, lowest bit first.
-Extended IntPower(Extended base, unsigned exponent) {
-  Extended result = 1;
-  while (exponent != 0) {
-    if (exponent & 1U) {
-      result *= base;
-    }
-    base *= base;
-    exponent >>= 1U;
-  }
-  return result;
-}
 
 Extended Divide(Extended numerator, Extended denominator) {
   if (denominator == 0) {
@@ -66,7 +55,7 @@ double RoundHalfEven(double value) {
 TInstallmentSummary ComputeInstallmentSummary(int capital, double interes) {
   const double inter = interes * 0.01;
   const Extended a = static_cast<Extended>(capital) * static_cast<Extended>(inter);
-  const Extended power = IntPower(1.0L + static_cast<Extended>(inter), kNumberOfPayments);
+  const Extended power = app::IntPower(1.0L + static_cast<Extended>(inter), kNumberOfPayments);
   const Extended p = Divide(1.0L, power);
   const double q = CheckedDouble(Divide(a, 1.0L - p));
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the register on the demo data; without a display it renders the window's two tabs
-# to PNG files instead, so that `make run` shows something on any machine.
+# and the amortization program's demo schedule page to PNG files instead, so that `make run`
+# shows something on any machine.
 set -euo pipefail
 bin="$1"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -14,3 +15,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 QT_QPA_PLATFORM=offscreen "$bin/quenda-register" snapshot "$bin" out
 echo "No display found: rendered the register offscreen instead; open the PNG files above."
+# TarnisPreview's demo schedule, its page as the preview shows it at 100 %.
+"$bin/quenda-amortization" --date 2023-05-07 --amount 10000 --rate 2 --period Mensual --term 12 \
+  --png out/amortization-demo.png
+echo "The amortization program's demo schedule page: out/amortization-demo.png"
