@@ -137,6 +137,9 @@ class TLoanReports {
                                    .toStdString());
     }
     FReport.SetData(ReadMasterReportData(FStore, InstallmentCaption(FStore), FPicture));
+    FDocument.SetPrintJobTitle(QStringLiteral("Master Report - %1 - loan %2")
+                                   .arg(FReport.Data().ClientName)
+                                   .arg(loanNumber));
     // The build shows its error through the application's handler; here that is a capture.
     QString error;
     const app::TMessageSink previous =
