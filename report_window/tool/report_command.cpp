@@ -121,6 +121,7 @@ class TLoanReports {
     // A few pages in memory are enough: each report is written, then dropped.
     FDocument.SetCacheSize(2);
     FDocument.SetUnits(options.Units);
+    FDocument.SetPDFDocumentInfo(MasterReportPDFInfo());
     FReport.SetUnitsCaption(UnitsMenuCaption(options.Units));
     FReport.SetPageSetup(PageSetupFor(FDocument, FReport.PageSetup(), options.Paper));
   }

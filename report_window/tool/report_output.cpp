@@ -64,7 +64,7 @@ void WriteReport(preview::TPreviewDocument& document, const QString& target) {
     } else if (format == QLatin1String("tif")) {
       WriteTiff(document, file);
     } else {
-      throw std::runtime_error("PDF export is not available in this build");
+      document.SaveAsPDF(file);
     }
   });
 }

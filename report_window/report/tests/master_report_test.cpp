@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <vector>
@@ -149,6 +152,46 @@ TEST_F(MasterReportTest, NoteLinesAreTheTextWithItsAdvances) {
   EXPECT_NEAR(texts[2].Reference.Y - texts[1].Reference.Y, 4 * 17 * 2540 / 72, 4);
 }
 
+// What a program prints on standard output; empty when it fails.
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess process;
+  process.start(program, args);
+  if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+    return {};
+  }
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(MasterReportTest, ExportedPdfReadsAsTheNotesInOrder) {
+  FReport.GeneratePages();
+  QTemporaryDir folder;
+  const QString pdf = folder.filePath("report.pdf");
+  FDocument.SaveAsPDF(pdf);
+  EXPECT_FALSE(RunTool("qpdf", {"--check", pdf}).isEmpty());
+  EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages: +14\n")));
+  for (int note = 1; note <= 12; ++note) {
+    const QString page = QString::number(note);
+    const QString text = RunTool("pdftotext", {"-f", page, "-l", page, pdf, "-"});
+    // Real text in reading order, accents and all.
+    const QStringList inOrder{QString("Pagaré Número: %1/12").arg(note),
+                              "Yo, Ana López , mayor de edad,",
+                              "la suma cierta de $946 PESOS 00/MN.",
+                              "ó en la Cuenta CLABE del Banco: 002180700012345678.",
+                              "y hasta cuando su pago total se efectúe.",
+                              "DEUDOR(A)"};
+    qsizetype at = 0;
+    for (const QString& piece : inOrder) {
+      const qsizetype found = text.indexOf(piece, at);
+      EXPECT_GE(found, at) << "note " << note << ": " << piece.toStdString();
+      at = std::max(found, at);
+    }
+  }
+  const QString first = RunTool("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
+  EXPECT_TRUE(first.contains("solo contado, el " + ShortDateText(QDate(2026, 2, 28))));
+  const QString twelfth = RunTool("pdftotext", {"-f", "12", "-l", "12", pdf, "-"});
+  EXPECT_TRUE(twelfth.contains("solo contado, el " + ShortDateText(QDate(2027, 1, 31))));
+}
+
 TEST_F(MasterReportTest, NotesFallDueMonthByMonthFromTheThirtyFirst) {
   FReport.GeneratePages();
   const QDate due[12] = {{2026, 2, 28},  {2026, 3, 31},  {2026, 4, 30},  {2026, 5, 31},
@@ -183,24 +226,34 @@ TEST_F(MasterReportTest, LongClientNameIsCutAtTheBoxEdge) {
   EXPECT_EQ(texts[2].Clip->Right, box.Right - twoMm);
   EXPECT_EQ(texts[2 + kNoteLines - 1].Clip->Right, box.Right - twoMm);
 
-  // Nothing of the name passes the box: between box and frame the first line's row is blank.
+  // Nothing of the name passes the box: between box and frame the first line's row is blank,
+  // on our own drawing of the page and on poppler's of the exported PDF.
   constexpr double kPixelsPerUnit = 0.05;  // 127 dots per inch
-  const QImage image = RenderPage(FDocument, 1, kPixelsPerUnit);
-  const int row = static_cast<int>((texts[2].Reference.Y + 100) * kPixelsPerUnit);
-  const int outsideBox = static_cast<int>((box.Right + twoMm) * kPixelsPerUnit);
-  const int frame =
-      static_cast<int>((FReport.PageBoundsAfterMargin().Right - twoMm) * kPixelsPerUnit);
-  const int insideBox = static_cast<int>((box.Right - 3 * twoMm) * kPixelsPerUnit);
-  int inkInside = 0;
-  for (int y = row - 2; y <= row + 2; ++y) {
-    for (int x = outsideBox; x < frame; ++x) {
-      EXPECT_EQ(image.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+  const auto at = [](std::int64_t units) { return static_cast<int>(units * kPixelsPerUnit); };
+  const int row = at(texts[2].Reference.Y + 100);
+  const auto expectCutAtBox = [&](const QImage& image, const char* drawnBy) {
+    ASSERT_FALSE(image.isNull()) << drawnBy;
+    int inkInside = 0;
+    int inkOutside = 0;
+    for (int y = row - 2; y <= row + 2; ++y) {
+      for (int x = at(box.Right + twoMm); x < at(FReport.PageBoundsAfterMargin().Right - twoMm);
+           ++x) {
+        inkOutside += qGray(image.pixel(x, y)) < 200;
+      }
+      for (int x = at(box.Right - 3 * twoMm); x < at(box.Right - twoMm); ++x) {
+        inkInside += qGray(image.pixel(x, y)) < 200;
+      }
     }
-    for (int x = insideBox; x < insideBox + 10; ++x) {
-      inkInside += image.pixel(x, y) != qRgb(255, 255, 255);
-    }
-  }
-  EXPECT_GT(inkInside, 0) << "the name runs up to the box's edge";
+    EXPECT_EQ(inkOutside, 0) << drawnBy;
+    EXPECT_GT(inkInside, 0) << drawnBy << ": the name runs up to the box's edge";
+  };
+  expectCutAtBox(RenderPage(FDocument, 1, kPixelsPerUnit), "our drawing");
+
+  QTemporaryDir folder;
+  FDocument.SaveAsPDF(folder.filePath("long.pdf"));
+  RunTool("pdftoppm", {"-r", "127", "-f", "1", "-l", "1", "-singlefile", "-png",
+                       folder.filePath("long.pdf"), folder.filePath("long")});
+  expectCutAtBox(QImage(folder.filePath("long.png")), "poppler");
 }
 
 TEST_F(MasterReportTest, LongRichTextAddsFramedPagesBehindThePicturePage) {

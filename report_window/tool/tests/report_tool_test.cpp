@@ -84,7 +84,11 @@ int TiffFrames(const QString& file) {
   return frames;
 }
 
-TEST_F(ReportToolTest, OneLoanToAPageFileAndToATiff) {
+QString PdfInfoField(const QString& pdf, const QString& field) {
+  return printing::testing::PdfInfoField(pdf, field);
+}
+
+TEST_F(ReportToolTest, OneLoanToAPageFileATiffAndAPdf) {
   const TRun ppv =
       Run({"--loan", "3", "-o", Path("alberto.ppv"), "--units", "lometric", "--paper", "A4"});
   ASSERT_EQ(ppv.ExitCode, 0) << ppv.Err.toStdString();
@@ -102,6 +106,16 @@ TEST_F(ReportToolTest, OneLoanToAPageFileAndToATiff) {
   const TRun tif = Run({"-o", Path("first.tif")});
   ASSERT_EQ(tif.ExitCode, 0) << tif.Err.toStdString();
   EXPECT_EQ(TiffFrames(Path("first.tif")), 14);
+
+  const TRun pdf = Run({"--loan", "5", "-o", Path("carla.pdf")});
+  ASSERT_EQ(pdf.ExitCode, 0) << pdf.Err.toStdString();
+  EXPECT_FALSE(printing::testing::Run("qpdf", {"--check", Path("carla.pdf")}).isEmpty());
+  EXPECT_EQ(PdfInfoField(Path("carla.pdf"), "Pages"), "14");
+  EXPECT_EQ(PdfInfoField(Path("carla.pdf"), "Title"), "Master Report");
+  EXPECT_EQ(PdfInfoField(Path("carla.pdf"), "Producer"), "Quenda Preview Engine");
+  const QString text = printing::testing::Run("pdftotext", {Path("carla.pdf"), "-"});
+  EXPECT_TRUE(text.contains("Yo, Carla Méndez , mayor de edad"));
+  EXPECT_TRUE(text.contains("Pagaré Número: 12/12"));
 }
 
 TEST_F(ReportToolTest, FailuresExitOneWithTheReasonAndLeaveNoFile) {
@@ -115,6 +129,7 @@ TEST_F(ReportToolTest, FailuresExitOneWithTheReasonAndLeaveNoFile) {
       {{"--loan", "6"}, Path("nodate.ppv"), "'' is not a valid date"},
       {{"--loan", "4"}, Path("rate0.ppv"), "Invalid floating point operation"},
       {{"--loan", "1"}, Path("no/such/folder/report.ppv"), "Cannot create file"},
+      {{"--loan", "1"}, Path("no/such/folder/report.pdf"), "Cannot create file"},
   };
   for (const Case& c : cases) {
     const TRun run = Run(c.Args + QStringList{"-o", c.Target});
@@ -137,17 +152,19 @@ TEST_F(ReportToolTest, FailuresExitOneWithTheReasonAndLeaveNoFile) {
 
 TEST_F(ReportToolTest, AllLoansIntoAFolderWithProgress) {
   const QString folder = Path("reports");
-  const TRun run = Run({"--all", "-o", folder, "--format", "ppv"});
+  const TRun run = Run({"--all", "-o", folder});
   // Loans 4 and 6 cannot be made; the others are.
   EXPECT_EQ(run.ExitCode, 1);
   for (int loan = 1; loan <= 6; ++loan) {
     EXPECT_TRUE(run.Err.contains(QString("loan %1 of 6\n").arg(loan))) << run.Err.toStdString();
   }
   EXPECT_TRUE(run.Err.contains("loan 4: Invalid floating point operation"));
-  const QStringList expected{"Alberto Díaz - loan 3.ppv", "Ana López - loan 1.ppv",
-                             "Ana López - loan 2.ppv", "Carla Méndez - loan 5.ppv"};
+  const QStringList expected{"Alberto Díaz - loan 3.pdf", "Ana López - loan 1.pdf",
+                             "Ana López - loan 2.pdf", "Carla Méndez - loan 5.pdf"};
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
-  EXPECT_EQ(PageTexts(QDir(folder).filePath("Carla Méndez - loan 5.ppv")).size(), 14);
+  for (const QString& name : expected) {
+    EXPECT_EQ(PdfInfoField(QDir(folder).filePath(name), "Pages"), "14") << name.toStdString();
+  }
 }
 
 TEST_F(ReportToolTest, PrintsThroughTheSpooler) {
