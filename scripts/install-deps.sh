@@ -11,7 +11,7 @@ packages=(
   cups printer-driver-cups-pdf
   xvfb xauth x11-utils openbox
   fonts-liberation fonts-dejavu-core fonts-wine
-  poppler-utils libtiff-tools
+  poppler-utils libtiff-tools qpdf
   "$@"
 )
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the register on the demo data; without a display it renders the window's two tabs
-# to PNG files instead, so that `make run` shows something on any machine.
+# to PNG files and writes the first demo loan's Master Report as a PDF file instead, so that
+# `make run` shows something on any machine.
 set -euo pipefail
 bin="$1"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -13,4 +14,6 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR
 fi
 QT_QPA_PLATFORM=offscreen "$bin/quenda-register" snapshot "$bin" out
-echo "No display found: rendered the register offscreen instead; open the PNG files above."
+QT_QPA_PLATFORM=offscreen "$bin/quenda-report" "$bin" --loan 1 -o out/master-report.pdf
+echo "No display found: rendered the register offscreen and wrote the first demo loan's Master"
+echo "Report to out/master-report.pdf instead; open the files above."

@@ -20,6 +20,7 @@
 #include "preview/document/grayscale_options.h"
 #include "preview/document/page_processing.h"
 #include "preview/document/page_setup.h"
+#include "preview/document/pdf_library.h"
 #include "preview/document/preview_states.h"
 #include "preview/store/integer_list.h"
 #include "preview/store/metafile_list.h"
@@ -270,6 +271,20 @@ class TPreviewDocument {
   // The same at `dotsPerInch` (0: each page's own resolution); answers the frames written.
   int SaveAsTIF(const QString& fileName, int dotsPerInch);
 
+  // --- PDF
+  bool CanSaveAsPDF() const;
+  // Every accepted page, each on a sheet of its size, with the document information; the file
+  // takes the place of an existing one only once it is complete. Raises EPDFLibraryError
+  // without the program's PDF library, EPreviewError outside psReady, and the library's error
+  // when the file cannot be written. A failure while a page is drawn finishes the file with the
+  // pages before it, then raises.
+  void SaveAsPDF(const QString& fileName);
+  // The same through another PDF library.
+  void SaveAsPDF(const QString& fileName, TPdfLibrary& library);
+  const TPDFDocumentInfo& PDFDocumentInfo() const { return FPDFDocumentInfo; }
+  TPDFDocumentInfo& PDFDocumentInfo() { return FPDFDocumentInfo; }
+  void SetPDFDocumentInfo(const TPDFDocumentInfo& value) { FPDFDocumentInfo.Assign(value); }
+
   TNotifyEvent OnBeginDoc;
   TNotifyEvent OnEndDoc;
   TNotifyEvent OnNewPage;
@@ -416,6 +431,7 @@ class TPreviewDocument {
   int FGrayBrightness = 0;
   int FGrayContrast = 0;
   QColor FPaperColor{Qt::white};
+  TPDFDocumentInfo FPDFDocumentInfo;
 };
 
 }  // namespace quenda::preview

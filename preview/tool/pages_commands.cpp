@@ -176,6 +176,21 @@ int TiffCommand(const QStringList& args, QTextStream& out) {
   return 0;
 }
 
+int PdfCommand(const QStringList& args, QTextStream& out) {
+  TArguments arguments(args);
+  const QString output = arguments.Required("-o");
+  const QString input = arguments.Positional(1, 1).front();
+  TPreviewDocument document;
+  if (!document.CanSaveAsPDF()) {
+    throw EPDFLibraryError();
+  }
+  document.SetCacheSize(1);
+  document.LoadFromFile(input);
+  document.SaveAsPDF(output);
+  out << document.TotalPages() << " page(s) written to " << output << '\n';
+  return 0;
+}
+
 QList<int> ParsePageList(const QString& text) {
   QList<int> pages;
   for (const QString& item : text.split(',')) {

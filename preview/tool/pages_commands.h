@@ -15,6 +15,7 @@ int ExtractCommand(const QStringList& args, QTextStream& out);
 int PackCommand(const QStringList& args, QTextStream& out);
 int RenderCommand(const QStringList& args, QTextStream& out);
 int TiffCommand(const QStringList& args, QTextStream& out);
+int PdfCommand(const QStringList& args, QTextStream& out);
 // Prints on the program's printer object (TPreviewDocument::Printer()); progress goes to
 // `progress`.
 int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progress);

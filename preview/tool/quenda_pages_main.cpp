@@ -1,6 +1,6 @@
 // quenda-pages: page files (".ppv") for users and scripts: what is in them, one page out as an
 // EMF file, EMF files packed into a page file, one page drawn as a PNG image, every page as a
-// multi-page TIFF file, printed on a printer; and the printers there are.
+// multi-page TIFF file or a PDF file, printed on a printer; and the printers there are.
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -18,6 +18,7 @@ const char* const kUsage =
     "       quenda-pages pack -o FILE [--size W H] [--landscape] PAGE.emf...\n"
     "       quenda-pages render FILE PAGE -o OUT.png [--dpi N]\n"
     "       quenda-pages tiff FILE -o OUT.tif [--dpi N]\n"
+    "       quenda-pages pdf FILE -o OUT.pdf\n"
     "       quenda-pages print FILE [--printer NAME] [--pages LIST]\n"
     "       quenda-pages printers\n"
     "W and H are the paper's width and height as shown, in hundredths of a millimetre\n"
@@ -42,9 +43,9 @@ int main(int argc, char* argv[]) {
   QTextStream err(stderr);
   using namespace quenda::preview::tool;
   const std::map<QString, int (*)(const QStringList&, QTextStream&)> commands{
-      {"info", InfoCommand},        {"extract", ExtractCommand}, {"pack", PackCommand},
-      {"render", RenderCommand},    {"tiff", TiffCommand},       {"print", PrintWithProgress},
-      {"printers", PrintersCommand}};
+      {"info", InfoCommand},        {"extract", ExtractCommand},  {"pack", PackCommand},
+      {"render", RenderCommand},    {"tiff", TiffCommand},        {"pdf", PdfCommand},
+      {"print", PrintWithProgress}, {"printers", PrintersCommand}};
   QStringList args = QGuiApplication::arguments().mid(1);
   const auto command = args.isEmpty() ? commands.end() : commands.find(args.takeFirst());
   if (command == commands.end()) {

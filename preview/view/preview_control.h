@@ -293,6 +293,13 @@ class TPreviewControl : public QAbstractScrollArea {
     return FDocument->SaveAsTIF(fileName, dotsPerInch);
   }
 
+  // --- PDF (the document's)
+  bool CanSaveAsPDF() const { return FDocument->CanSaveAsPDF(); }
+  void SaveAsPDF(const QString& fileName) { FDocument->SaveAsPDF(fileName); }
+  const TPDFDocumentInfo& PDFDocumentInfo() const { return FDocument->PDFDocumentInfo(); }
+  TPDFDocumentInfo& PDFDocumentInfo() { return FDocument->PDFDocumentInfo(); }
+  void SetPDFDocumentInfo(const TPDFDocumentInfo& value) { FDocument->SetPDFDocumentInfo(value); }
+
   TNotifyEvent OnBeginDoc;
   TNotifyEvent OnEndDoc;
   TNotifyEvent OnNewPage;

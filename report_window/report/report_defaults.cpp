@@ -36,6 +36,16 @@ QImage DefaultPagePicture() {
   return picture;
 }
 
+preview::TPDFDocumentInfo MasterReportPDFInfo() {
+  preview::TPDFDocumentInfo info;
+  info.SetProducer(QStringLiteral("Quenda Preview Engine"));
+  info.SetCreator(QStringLiteral("Quenda Master Report"));
+  info.SetSubject(QStringLiteral("Auto generated pages"));
+  info.SetTitle(QStringLiteral("Master Report"));
+  info.SetAuthor(QStringLiteral("https://quenda.example/"));
+  return info;
+}
+
 QString UnitsMenuCaption(preview::TUnits units) {
   static const std::array<const char*, 7> captions{
       "Pixels", "1/10 mm", "1/100 mm", "1/100 inch", "1/1000 inch", "Twips", "Points"};

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <memory>
 
+#include "preview/document/pdf_library.h"
 #include "preview/store/units.h"
 
 namespace quenda::report {
@@ -15,6 +16,9 @@ std::unique_ptr<QTextDocument> DefaultRichText();
 
 // The picture of the picture page that comes with the report.
 QImage DefaultPagePicture();
+
+// The document information of the report's PDF files.
+preview::TPDFDocumentInfo MasterReportPDFInfo();
 
 // The name of a unit as the report window's units menu lists it ("Pixels", "1/10 mm", ...).
 QString UnitsMenuCaption(preview::TUnits units);

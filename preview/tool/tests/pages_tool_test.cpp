@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "platform/emf/emf_error.h"
 #include "platform/imaging/tests/tiff_frames.h"
@@ -151,7 +153,8 @@ TEST_F(PagesToolTest, RunsWithoutADisplayOrAPlatformSetting) {
   for (const Case& c : {Case{{"info", file}, "File: " + file + "\nPaper: A4"},
                         Case{{"extract", file, "2", "-o", Path("out.emf")}, "Page 2 written to "},
                         Case{{"render", file, "1", "-o", Path("out.png")}, "Page 1 rendered to "},
-                        Case{{"tiff", file, "-o", Path("out.tif")}, "3 frame(s) written to "}}) {
+                        Case{{"tiff", file, "-o", Path("out.tif")}, "3 frame(s) written to "},
+                        Case{{"pdf", file, "-o", Path("out.pdf")}, "3 page(s) written to "}}) {
     QProcess tool;
     tool.setProcessEnvironment(environment);
     tool.start(QCoreApplication::applicationDirPath() + "/quenda-pages", c.args);
@@ -164,6 +167,28 @@ TEST_F(PagesToolTest, RunsWithoutADisplayOrAPlatformSetting) {
   }
   EXPECT_EQ(imaging::testing::ReadTiffFrames(Path("out.tif")).size(), 3u);
   EXPECT_EQ(QImage(Path("out.png")).size(), QSize(76, 76));  // 20 mm at 96 dots per inch
+  EXPECT_EQ(printing::testing::PageCountOf(Path("out.pdf")), 3);
+}
+
+// The tool on a disk that takes no more than a few hundred bytes per file.
+TEST_F(PagesToolTest, PdfOnAFullDiskFailsAndLeavesTheOldFileAsItWas) {
+  const QString file = Pack({});
+  const QString output = Path("out.pdf");
+  Write(output, "the old file");
+  QProcess tool;
+  tool.setChildProcessModifier([] {
+    const rlimit limit{512, 512};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead of ending the process
+  });
+  tool.start(QCoreApplication::applicationDirPath() + "/quenda-pages", {"pdf", file, "-o", output});
+  ASSERT_TRUE(tool.waitForFinished(30'000));
+  EXPECT_EQ(tool.exitCode(), 1);
+  const QString errors = QString::fromUtf8(tool.readAllStandardError());
+  EXPECT_TRUE(errors.contains("quenda-pages: Cannot write file \"" + output + "\"."))
+      << errors.toStdString();
+  EXPECT_EQ(Read(output), "the old file");
+  EXPECT_EQ(QDir(QFileInfo(output).path()).entryList({"out.pdf*"}), QStringList{"out.pdf"});
 }
 
 TEST_F(PagesToolTest, TiffIsRefusedWhenSmoothDrawingIsTurnedOff) {

@@ -1,0 +1,62 @@
+#include "preview/document/pdf_library.h"
+#include "preview/document/preview_document.h"
+
+namespace quenda::preview {
+
+bool TPreviewDocument::CanSaveAsPDF() const {
+  return PdfLibrary().Exists();
+}
+
+void TPreviewDocument::SaveAsPDF(const QString& fileName) {
+  SaveAsPDF(fileName, PdfLibrary());
+}
+
+void TPreviewDocument::SaveAsPDF(const QString& fileName, TPdfLibrary& library) {
+  if (!library.Exists()) {
+    throw EPDFLibraryError();
+  }
+  if (FState != psReady) {
+    throw EPreviewError("Pages cannot be exported while they are being recorded or edited");
+  }
+  ChangeState(psSavingPDF);
+  RunThenReady([&] {
+    library.BeginDoc(fileName);
+    try {
+      library.SetDocumentInfoEx(FPDFDocumentInfo);
+      const int total = TotalPages();
+      bool anyPageRendered = false;
+      DoProgress(0, total);
+      for (int pageNo = 1; pageNo <= total; ++pageNo) {
+        const TPageProcessingChoice choice = DoPageProcessing(pageNo);
+        if (choice == pcCancellAll) {
+          break;
+        }
+        if (choice == pcAccept) {
+          const emf::TMetafile* page = Pages(pageNo);
+          if (page == nullptr) {
+            break;  // the handler cleared the document: what it held is written
+          }
+          if (anyPageRendered) {
+            library.NewPage();
+          }
+          library.SetPage(FPaperType, FOrientation, ConvertX(FPageExt.X, FUnits, mmHiMetric),
+                          ConvertY(FPageExt.Y, FUnits, mmHiMetric));
+          library.RenderMetaFile(*page);
+          anyPageRendered = true;
+        }
+        DoProgress(pageNo, total);
+      }
+    } catch (...) {
+      // The document is finished with the pages written so far; the first error is the one
+      // reported.
+      try {
+        library.EndDoc();
+      } catch (...) {
+      }
+      throw;
+    }
+    library.EndDoc();
+  });
+}
+
+}  // namespace quenda::preview

@@ -1,0 +1,190 @@
+// quenda-report run as users run it, on a real sealed register: one loan to a page file or a
+// TIFF file, every loan into a folder, the failures that exit 1 and leave no file, and printing
+// through the CUPS PDF queue.
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "loan_register/demo_data.h"
+#include "loan_register/loan_tables.h"
+#include "platform/emf/tests/recorded_text.h"
+#include "platform/printing/tests/cups_pdf.h"
+#include "preview/document/preview_document.h"
+
+namespace quenda::report {
+namespace {
+
+constexpr char kPassword[] = "48151623";
+
+struct TRun {
+  int ExitCode = -1;
+  QString Out;
+  QString Err;
+};
+
+// The demo register (loan 4 has a rate of 0, so no installment) and a sixth loan whose start
+// date was never filled in.
+class ReportToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(FFolder.isValid());
+    loan_register::TLoanStore store;
+    store.Open(FFolder.path(), kPassword);
+    loan_register::AddDemoRecords(store);
+    loan_register::WriteDemoPicture(FFolder.path());
+    store.tPrestamos.Append();
+    store.tPrestamos.SetFieldValue("Id", 1);
+    store.tPrestamos.SetFieldValue("Capital", 5000);
+    store.tPrestamos.SetFieldValue("Interes", 2.0);
+    store.tPrestamos.Post();
+  }
+
+  TRun Run(const QStringList& args) const {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QUENDA_DB_PASSWORD", kPassword);
+    process.setProcessEnvironment(environment);
+    process.start(QUENDA_REPORT_TOOL, QStringList{FFolder.path()} + args);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+  }
+
+  QString Path(const QString& name) const { return FFolder.filePath(name); }
+
+  QTemporaryDir FFolder;
+};
+
+// The page texts of a page file, page by page.
+QStringList PageTexts(const QString& pageFile) {
+  preview::TPreviewDocument document;
+  document.LoadFromFile(pageFile);
+  QStringList pages;
+  for (int pageNo = 1; pageNo <= document.TotalPages(); ++pageNo) {
+    pages.push_back(emf::testing::RecordedTextRuns(document.Pages(pageNo)->Bytes()).join('|'));
+  }
+  return pages;
+}
+
+int TiffFrames(const QString& file) {
+  TIFF* tiff = TIFFOpen(QFile::encodeName(file).constData(), "r");
+  if (tiff == nullptr) {
+    return 0;
+  }
+  int frames = 0;
+  do {
+    ++frames;
+  } while (TIFFReadDirectory(tiff) != 0);
+  TIFFClose(tiff);
+  return frames;
+}
+
+QString PdfInfoField(const QString& pdf, const QString& field) {
+  return printing::testing::PdfInfoField(pdf, field);
+}
+
+TEST_F(ReportToolTest, OneLoanToAPageFileATiffAndAPdf) {
+  const TRun ppv =
+      Run({"--loan", "3", "-o", Path("alberto.ppv"), "--units", "lometric", "--paper", "A4"});
+  ASSERT_EQ(ppv.ExitCode, 0) << ppv.Err.toStdString();
+  EXPECT_EQ(ppv.Out.trimmed(), Path("alberto.ppv"));
+  const QStringList pages = PageTexts(Path("alberto.ppv"));
+  ASSERT_EQ(pages.size(), 14);
+  for (int note = 1; note <= 12; ++note) {
+    EXPECT_TRUE(pages[note - 1].contains(QString("Pagaré Número: %1/12 ").arg(note)));
+    EXPECT_TRUE(pages[note - 1].contains("Yo, Alberto Díaz , mayor de edad"));
+    EXPECT_TRUE(pages[note - 1].contains("la suma cierta de $89 PESOS 00/MN."));
+  }
+  // A4 less four 10 mm lengths, in tenths of a millimetre.
+  EXPECT_TRUE(pages[0].startsWith("1700 x 2170 (1/10 mm)|")) << pages[0].left(40).toStdString();
+
+  const TRun tif = Run({"-o", Path("first.tif")});
+  ASSERT_EQ(tif.ExitCode, 0) << tif.Err.toStdString();
+  EXPECT_EQ(TiffFrames(Path("first.tif")), 14);
+
+  const TRun pdf = Run({"--loan", "5", "-o", Path("carla.pdf")});
+  ASSERT_EQ(pdf.ExitCode, 0) << pdf.Err.toStdString();
+  EXPECT_FALSE(printing::testing::Run("qpdf", {"--check", Path("carla.pdf")}).isEmpty());
+  EXPECT_EQ(PdfInfoField(Path("carla.pdf"), "Pages"), "14");
+  EXPECT_EQ(PdfInfoField(Path("carla.pdf"), "Title"), "Master Report");
+  EXPECT_EQ(PdfInfoField(Path("carla.pdf"), "Producer"), "Quenda Preview Engine");
+  const QString text = printing::testing::Run("pdftotext", {Path("carla.pdf"), "-"});
+  EXPECT_TRUE(text.contains("Yo, Carla Méndez , mayor de edad"));
+  EXPECT_TRUE(text.contains("Pagaré Número: 12/12"));
+}
+
+TEST_F(ReportToolTest, FailuresExitOneWithTheReasonAndLeaveNoFile) {
+  struct Case {
+    QStringList Args;
+    QString Target;
+    QString Reason;
+  };
+  const Case cases[] = {
+      {{"--loan", "99"}, Path("missing.ppv"), "there is no loan 99: the register holds 6"},
+      {{"--loan", "6"}, Path("nodate.ppv"), "'' is not a valid date"},
+      {{"--loan", "4"}, Path("rate0.ppv"), "Invalid floating point operation"},
+      {{"--loan", "1"}, Path("no/such/folder/report.ppv"), "Cannot create file"},
+      {{"--loan", "1"}, Path("no/such/folder/report.pdf"), "Cannot create file"},
+  };
+  for (const Case& c : cases) {
+    const TRun run = Run(c.Args + QStringList{"-o", c.Target});
+    EXPECT_EQ(run.ExitCode, 1) << c.Target.toStdString();
+    EXPECT_TRUE(run.Err.contains(c.Reason)) << run.Err.toStdString();
+    EXPECT_FALSE(QFile::exists(c.Target)) << c.Target.toStdString();
+  }
+
+  // A report that cannot be made leaves the file already there as it was, and nothing beside it.
+  QFile existing(Path("kept.ppv"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("earlier report");
+  existing.close();
+  EXPECT_EQ(Run({"--loan", "6", "-o", Path("kept.ppv")}).ExitCode, 1);
+  ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+  EXPECT_EQ(existing.readAll(), "earlier report");
+  EXPECT_EQ(QDir(FFolder.path()).entryList(QDir::Files | QDir::Hidden).filter("kept"),
+            QStringList{"kept.ppv"});
+}
+
+TEST_F(ReportToolTest, AllLoansIntoAFolderWithProgress) {
+  const QString folder = Path("reports");
+  const TRun run = Run({"--all", "-o", folder});
+  // Loans 4 and 6 cannot be made; the others are.
+  EXPECT_EQ(run.ExitCode, 1);
+  for (int loan = 1; loan <= 6; ++loan) {
+    EXPECT_TRUE(run.Err.contains(QString("loan %1 of 6\n").arg(loan))) << run.Err.toStdString();
+  }
+  EXPECT_TRUE(run.Err.contains("loan 4: Invalid floating point operation"));
+  const QStringList expected{"Alberto Díaz - loan 3.pdf", "Ana López - loan 1.pdf",
+                             "Ana López - loan 2.pdf", "Carla Méndez - loan 5.pdf"};
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+  for (const QString& name : expected) {
+    EXPECT_EQ(PdfInfoField(QDir(folder).filePath(name), "Pages"), "14") << name.toStdString();
+  }
+}
+
+TEST_F(ReportToolTest, PrintsThroughTheSpooler) {
+  if (printing::testing::PdfQueue().isNull()) {
+    GTEST_SKIP() << "CUPS with the QuendaPDF queue is not running (scripts/test-services.sh)";
+  }
+  const QDir spool(printing::testing::PdfOutputFolder());
+  for (const QString& old : spool.entryList({"*loan_5_*"}, QDir::Files)) {
+    QFile::remove(spool.filePath(old));
+  }
+  const TRun run = Run({"--loan", "5", "--print", "--printer", "QuendaPDF"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  // The back end writes the job title with underscores for spaces.
+  const QString pdf = printing::testing::WaitForPdf("loan_5");
+  ASSERT_FALSE(pdf.isEmpty());
+  EXPECT_EQ(printing::testing::PdfInfoField(pdf, "Pages"), "14");
+  const QString text = printing::testing::Run("pdftotext", {"-layout", pdf, "-"});
+  EXPECT_TRUE(text.contains("Pagaré Número: 12/12")) << text.left(400).toStdString();
+  EXPECT_TRUE(text.contains("Carla Méndez"));
+}
+
+}  // namespace
+}  // namespace quenda::report
