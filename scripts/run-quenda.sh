@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the register on the demo data; without a display it renders the window's two tabs
-# to PNG files and writes the first demo loan's Master Report as a PDF file instead, so that
-# `make run` shows something on any machine.
+# to PNG files, writes the first demo loan's Master Report as a PDF file and renders the report
+# window on that loan to a PNG file instead, so that `make run` shows something on any machine.
 set -euo pipefail
 bin="$1"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -15,5 +15,6 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 QT_QPA_PLATFORM=offscreen "$bin/quenda-register" snapshot "$bin" out
 QT_QPA_PLATFORM=offscreen "$bin/quenda-report" "$bin" --loan 1 -o out/master-report.pdf
-echo "No display found: rendered the register offscreen and wrote the first demo loan's Master"
-echo "Report to out/master-report.pdf instead; open the files above."
+QT_QPA_PLATFORM=offscreen "$bin/quenda-report" "$bin" --loan 1 --snapshot out/report-window.png
+echo "No display found: rendered the register and the report window offscreen and wrote the first"
+echo "demo loan's Master Report to out/master-report.pdf instead; open the files above."

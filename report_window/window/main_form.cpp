@@ -21,6 +21,7 @@
 #include "preview/view/thumbnail_view.h"
 #include "report_window/report/master_report.h"
 #include "report_window/report/register_report_data.h"
+#include "report_window/report/report_defaults.h"
 #include "report_window/window/status_bar.h"
 
 namespace quenda::report_window {
@@ -68,6 +69,7 @@ TMainForm::TMainForm(loan_register::TForm1& form1, const QStringList& arguments,
           [this](const QPoint& pos) { PreviewPopupMenu->popup(PrintPreview->mapToGlobal(pos)); });
   PrintPreview->SetPrintableAreaColor(Qt::red);
   PrintPreview->SetPrintJobTitle("Quenda Sample Print");
+  PrintPreview->SetPDFDocumentInfo(report::MasterReportPDFInfo());
 
   ThumbnailPreview = new preview::TThumbnailView(this);
   ThumbnailPreview->setObjectName("ThumbnailPreview");
@@ -92,8 +94,10 @@ TMainForm::TMainForm(loan_register::TForm1& form1, const QStringList& arguments,
 
   RichEdit1 = new richtext::TRichEdit(this);
   RichEdit1->setObjectName("RichEdit1");
-  RichEdit1->SetFont(QFont("Arial", 8));
-  RichEdit1->SetLines(kDefaultRichText);
+  // The default lines until a rich-text file is found.
+  QTextDocument* defaultText = report::DefaultRichText().release();
+  defaultText->setParent(RichEdit1);
+  RichEdit1->setDocument(defaultText);
   RichEdit1->hide();
 
   auto* central = new QWidget(this);
@@ -141,7 +145,7 @@ void TMainForm::FormCreate(const QStringList& arguments, const QString& programF
   PrintPreview->SetGrayscale({});
   PrintPreview->SetPageSetupParameters(*PageSetupDialog);
   btnPrintableArea->setChecked(PrintPreview->ShowPrintableArea());
-  btnUnits->setText(UnitsMenuItems.at(PrintPreview->Units())->text());
+  btnUnits->setText(report::UnitsMenuCaption(PrintPreview->Units()));
   Brightness->setValue(PrintPreview->GrayBrightness());
   Contrast->setValue(PrintPreview->GrayContrast());
 

@@ -6,6 +6,7 @@
 #include "preview/view/page_setup_dialog.h"
 #include "preview/view/preview_control.h"
 #include "preview/view/thumbnail_view.h"
+#include "report_window/report/report_defaults.h"
 #include "report_window/window/image_list.h"
 #include "report_window/window/main_form.h"
 #include "report_window/window/printer_setup_dialog.h"
@@ -36,7 +37,7 @@ void TMainForm::btnSaveClick() {
 void TMainForm::btnSavePDFClick() {
   const QString fileName = ChooseFile(*SavePDFDialog);
   if (!fileName.isEmpty()) {
-    // PDF export arrives with the PDF library.
+    PrintPreview->SaveAsPDF(fileName);
   }
 }
 
@@ -159,7 +160,7 @@ void TMainForm::btnGrayResetClick() {
 void TMainForm::SetUnitsAndRebuild(int index) {
   PrintPreview->SetUnits(static_cast<preview::TUnits>(index));
   // The caption names the unit the pages are drawn in, as their size captions quote it.
-  btnUnits->setText(UnitsMenuItems.at(static_cast<std::size_t>(index))->text());
+  btnUnits->setText(report::UnitsMenuCaption(static_cast<preview::TUnits>(index)));
   GeneratePages();
 }
 

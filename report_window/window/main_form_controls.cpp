@@ -15,6 +15,7 @@
 #include "preview/view/page_setup_dialog.h"
 #include "preview/view/preview_control.h"
 #include "preview/view/thumbnail_view.h"
+#include "report_window/report/report_defaults.h"
 #include "report_window/window/image_list.h"
 #include "report_window/window/main_form.h"
 #include "report_window/window/printer_setup_dialog.h"
@@ -226,7 +227,8 @@ void TMainForm::CreateMenus() {
   UnitsPopupMenu->setObjectName("UnitsPopupMenu");
   auto* units = new QActionGroup(this);
   for (int i = 0; i < kUnitCount; ++i) {
-    QAction* item = UnitsPopupMenu->addAction(kUnitCaptions[static_cast<std::size_t>(i)]);
+    QAction* item =
+        UnitsPopupMenu->addAction(report::UnitsMenuCaption(static_cast<preview::TUnits>(i)));
     item->setObjectName(QString("UnitsMenuItem%1").arg(i));
     item->setCheckable(true);
     units->addAction(item);

@@ -58,7 +58,7 @@ void TMainForm::PrintPreviewStateChange() {
     const bool canPrint = PrintPreview->PrinterInstalled() && hasPages;
     btnOpen->setEnabled(true);
     btnSave->setEnabled(hasPages);
-    btnSavePDF->setEnabled(false);  // PDF export arrives with the PDF library
+    btnSavePDF->setEnabled(PrintPreview->CanSaveAsPDF() && hasPages);
     btnSaveTIF->setEnabled(PrintPreview->CanSaveAsTIF() && hasPages);
     btnPrint->setEnabled(canPrint);
     btnDirectPrint->setEnabled(canPrint);

@@ -2,9 +2,6 @@
 
 namespace quenda::report_window {
 
-const std::array<const char*, kUnitCount> kUnitCaptions = {
-    "Pixels", "1/10 mm", "1/100 mm", "1/100 inch", "1/1000 inch", "Twips", "Points"};
-
 QString PageText(int currentPage, int totalPages) {
   return QString::asprintf("Page %d of %d", currentPage, totalPages);
 }

@@ -10,9 +10,6 @@ namespace quenda::report_window {
 
 inline constexpr int kUnitCount = 7;
 
-// The captions of the units menu, in the order of the engine's units.
-extern const std::array<const char*, kUnitCount> kUnitCaptions;
-
 // The texts of the window's status bar.
 // Panel 0: "Page 3 of 14".
 QString PageText(int currentPage, int totalPages);

@@ -13,6 +13,7 @@
 #include "platform/richtext/rich_edit.h"
 #include "preview/document/tests/document_fixture.h"
 #include "preview/view/preview_control.h"
+#include "report_window/report/report_defaults.h"
 #include "report_window/window/image_list.h"
 #include "report_window/window/status_bar.h"
 #include "report_window/window/tests/main_form_fixture.h"
@@ -75,14 +76,14 @@ TEST_F(ReportWindow, SaveExportAndPrintNeedPagesOnceReady) {
   OpenReportOnLoan(0);
   const auto enabled = [this] {
     std::vector<bool> states;
-    for (QToolButton* button :
-         {mainForm->btnSave, mainForm->btnSaveTIF, mainForm->btnPrint, mainForm->btnDirectPrint,
-          mainForm->btnOpen, mainForm->btnPageSetup, mainForm->btnUnits}) {
+    for (QToolButton* button : {mainForm->btnSave, mainForm->btnSavePDF, mainForm->btnSaveTIF,
+                                mainForm->btnPrint, mainForm->btnDirectPrint, mainForm->btnOpen,
+                                mainForm->btnPageSetup, mainForm->btnUnits}) {
       states.push_back(button->isEnabled());
     }
     return states;
   };
-  EXPECT_EQ(enabled(), std::vector<bool>({true, true, true, true, true, true, true}));
+  EXPECT_EQ(enabled(), std::vector<bool>({true, true, true, true, true, true, true, true}));
 
   // "Delete All", then a page file without pages opened: ready with an empty document.
   mainForm->DeleteAllMenuItem->trigger();
@@ -92,8 +93,7 @@ TEST_F(ReportWindow, SaveExportAndPrintNeedPagesOnceReady) {
   ChooseInNextFileDialog(empty);
   mainForm->btnOpen->click();
   EXPECT_EQ(mainForm->PrintPreview->State(), preview::psReady);
-  EXPECT_EQ(enabled(), std::vector<bool>({false, false, false, false, true, true, true}));
-  EXPECT_FALSE(mainForm->btnSavePDF->isEnabled());
+  EXPECT_EQ(enabled(), std::vector<bool>({false, false, false, false, false, true, true, true}));
   EXPECT_EQ(mainForm->StatusBar->PanelText(0), "Page 0 of 0");
 }
 
@@ -116,7 +116,7 @@ TEST_F(ReportWindow, UnitsCycleThroughTheSevenUnitsRebuildingAtEachStep) {
     mainForm->btnUnits->click();
     EXPECT_EQ(preview.Units(), units);
     EXPECT_EQ(mainForm->StatusBar->PanelText(4), name);
-    EXPECT_EQ(mainForm->btnUnits->text(), kUnitCaptions[units]);
+    EXPECT_EQ(mainForm->btnUnits->text(), report::UnitsMenuCaption(units));
     const auto states = TakeStatesSeen();
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.front().State, preview::psCreating) << "each step rebuilds";
@@ -356,6 +356,10 @@ TEST_F(ReportWindow, StatusBarTellsWhatTheEngineIsDoing) {
   ChooseInNextFileDialog(FilePath("pages.tif"));
   mainForm->btnSaveTIF->click();
   EXPECT_EQ(activities(), QStringList({"Saving pages as multi-frame TIFF...", ""}));
+
+  ChooseInNextFileDialog(FilePath("pages.pdf"));
+  mainForm->btnSavePDF->click();
+  EXPECT_EQ(activities(), QStringList({"Saving pages as PDF...", ""}));
 
   ChooseInNextFileDialog(FilePath("pages.ppv"));
   mainForm->btnOpen->click();
