@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
 #include <QToolButton>
 
 #include "loan_register/form1.h"
@@ -125,6 +126,41 @@ TEST_F(ReportFlow, DoubleClickPrintSaveExportAndCloseBackToTheSameRecords) {
   EXPECT_EQ(CurrentRecords(*form1), opened);
   EXPECT_EQ(form1->DBGrid3->currentIndex().row(), 1);
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+struct TToolRun {
+  int ExitCode;
+  QString Out;
+  QString Err;
+};
+
+TToolRun RunReportTool(const QStringList& args) {
+  QProcess tool;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QUENDA_DB_PASSWORD", loan_register::testing::kTestPassword);
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  tool.setProcessEnvironment(environment);
+  tool.start(QUENDA_REPORT_TOOL, args);
+  EXPECT_TRUE(tool.waitForFinished(120000));
+  return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()).trimmed(),
+          QString::fromUtf8(tool.readAllStandardError())};
+}
+
+TEST_F(ReportFlow, SnapshotRendersTheWindowOnTheLoanOffscreen) {
+  const QString picture = FilePath("window.png");
+  const TToolRun run = RunReportTool(
+      {dir.path(), "--loan", "5", "--snapshot", picture, "--size", "1000", "700"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  EXPECT_EQ(run.Out, picture);
+  const QImage image(picture);
+  EXPECT_EQ(image.size(), QSize(1000, 700));
+
+  const TToolRun missing = RunReportTool({dir.path(), "--loan", "99", "--snapshot", picture});
+  EXPECT_EQ(missing.ExitCode, 1);
+  EXPECT_TRUE(missing.Err.contains("there is no loan 99")) << missing.Err.toStdString();
+  const TToolRun tooSmall =
+      RunReportTool({dir.path(), "--snapshot", picture, "--size", "10", "700"});
+  EXPECT_EQ(tooSmall.ExitCode, 2);
 }
 
 }  // namespace
