@@ -40,7 +40,9 @@ void MainFormFixture::MakeWindows(const QStringList& arguments) {
   auto handler = mainForm->PrintPreview->OnStateChange;
   mainForm->PrintPreview->OnStateChange = [this, handler](preview::TPreviewControl& sender) {
     handler(sender);
-    FStatesSeen.push_back({sender.State(), mainForm->StatusBar->PanelText(6)});
+    const QCursor* cursor = QApplication::overrideCursor();
+    FStatesSeen.push_back({sender.State(), mainForm->StatusBar->PanelText(6),
+                           cursor != nullptr ? std::optional(cursor->shape()) : std::nullopt});
   };
 }
 

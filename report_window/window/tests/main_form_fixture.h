@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "loan_register/tests/register_fixture.h"
@@ -51,6 +52,7 @@ class MainFormFixture : public loan_register::testing::RegisterFixture {
   struct TStateSeen {
     preview::TPreviewState State;
     QString Activity;
+    std::optional<Qt::CursorShape> Cursor;  // the program's cursor; none: the controls' own
   };
   std::vector<TStateSeen> TakeStatesSeen();
 

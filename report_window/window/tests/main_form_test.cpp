@@ -13,6 +13,7 @@
 #include "platform/richtext/rich_edit.h"
 #include "preview/document/tests/document_fixture.h"
 #include "preview/view/preview_control.h"
+#include "preview/view/thumbnail_view.h"
 #include "report_window/report/report_defaults.h"
 #include "report_window/window/image_list.h"
 #include "report_window/window/status_bar.h"
@@ -347,11 +348,20 @@ TEST_F(ReportWindow, StatusBarTellsWhatTheEngineIsDoing) {
     return texts;
   };
   mainForm->btnUnits->click();
-  EXPECT_EQ(activities(), QStringList({"Creating pages...", ""}));
+  const auto creating = TakeStatesSeen();
+  ASSERT_EQ(creating.size(), 2u);
+  EXPECT_EQ(creating[0].Activity, "Creating pages...");
+  EXPECT_EQ(creating[0].Cursor, Qt::BusyCursor);
+  EXPECT_EQ(creating[1].Activity, "");
+  EXPECT_EQ(creating[1].Cursor, std::nullopt);
 
   ChooseInNextFileDialog(FilePath("pages.ppv"));
   mainForm->btnSave->click();
-  EXPECT_EQ(activities(), QStringList({"Saving pages to file...", ""}));
+  const auto saving = TakeStatesSeen();
+  ASSERT_EQ(saving.size(), 2u);
+  EXPECT_EQ(saving[0].Activity, "Saving pages to file...");
+  EXPECT_EQ(saving[0].Cursor, Qt::WaitCursor);
+  EXPECT_EQ(saving[1].Cursor, std::nullopt);
 
   ChooseInNextFileDialog(FilePath("pages.tif"));
   mainForm->btnSaveTIF->click();
@@ -370,6 +380,40 @@ TEST_F(ReportWindow, StatusBarTellsWhatTheEngineIsDoing) {
   EXPECT_EQ(activities(), QStringList({"Printing pages...", ""}));
   EXPECT_EQ(status.PanelText(5), "");
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+TEST_F(ReportWindow, ThumbnailMenuShowsTheListsSettingsAndChangesThem) {
+  MakeWindows();
+  OpenReportOnLoan(0);
+  preview::TThumbnailView& thumbnails = *mainForm->ThumbnailPreview;
+  EXPECT_EQ(thumbnails.Zoom(), 15);
+  emit mainForm->ThumbViewerPopupMenu->aboutToShow();
+  EXPECT_TRUE(mainForm->ReduceThumbnailSizeMenuItem->isEnabled());
+  EXPECT_FALSE(mainForm->HotTrackMenuItem->isChecked());
+  EXPECT_TRUE(mainForm->ArrangeTopMenuItem->isChecked());
+  EXPECT_TRUE(mainForm->ThumbGrayPreview->isChecked());
+  EXPECT_TRUE(mainForm->DeleteAllMenuItem->isEnabled());
+
+  mainForm->HotTrackMenuItem->trigger();
+  mainForm->MultiSelectMenuItem->trigger();
+  mainForm->ArrangeLeftMenuItem->trigger();
+  mainForm->ThumbGrayAlways->trigger();
+  mainForm->ReduceThumbnailSizeMenuItem->trigger();
+  EXPECT_TRUE(thumbnails.HotTrack());
+  EXPECT_TRUE(thumbnails.MultiSelect());
+  EXPECT_EQ(thumbnails.Arrangement(), preview::iaLeft);
+  EXPECT_EQ(thumbnails.Grayscale(), preview::tgsAlways);
+  EXPECT_EQ(thumbnails.Zoom(), 14);
+
+  thumbnails.SetZoom(1);
+  mainForm->DeleteAllMenuItem->trigger();
+  emit mainForm->ThumbViewerPopupMenu->aboutToShow();
+  EXPECT_FALSE(mainForm->ReduceThumbnailSizeMenuItem->isEnabled());
+  EXPECT_TRUE(mainForm->HotTrackMenuItem->isChecked());
+  EXPECT_TRUE(mainForm->MultiSelectMenuItem->isChecked());
+  EXPECT_TRUE(mainForm->ArrangeLeftMenuItem->isChecked());
+  EXPECT_TRUE(mainForm->ThumbGrayAlways->isChecked());
+  EXPECT_FALSE(mainForm->DeleteAllMenuItem->isEnabled());
 }
 
 TEST_F(ReportWindow, ProgressPanelShowsThePartDoneWhileTheEngineWorks) {

@@ -148,8 +148,8 @@ TToolRun RunReportTool(const QStringList& args) {
 
 TEST_F(ReportFlow, SnapshotRendersTheWindowOnTheLoanOffscreen) {
   const QString picture = FilePath("window.png");
-  const TToolRun run = RunReportTool(
-      {dir.path(), "--loan", "5", "--snapshot", picture, "--size", "1000", "700"});
+  const TToolRun run =
+      RunReportTool({dir.path(), "--loan", "5", "--snapshot", picture, "--size", "1000", "700"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
   EXPECT_EQ(run.Out, picture);
   const QImage image(picture);
