@@ -196,6 +196,11 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::GeneratePages() {
+  // A build already running (it lets events through, an activation among them) is not
+  // interrupted by another: the document would be closed under it.
+  if (PrintPreview->State() != preview::psReady) {
+    return;
+  }
   FReport->SetData(report::ReadMasterReportData(Form1.Store, Form1.Label5Cuota->text(),
                                                 Form1.Image1->pixmap().toImage()));
   FReport->SetRichText(RichEdit1->Document());

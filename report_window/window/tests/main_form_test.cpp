@@ -71,6 +71,25 @@ TEST_F(ReportWindow, FirstShowingBuildsALaterActivationRebuildsAndItsOwnDialogsD
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
+TEST_F(ReportWindow, AnActivationDuringABuildLeavesTheBuildToFinish) {
+  MakeWindows();
+  OpenReportOnLoan(0);
+  preview::TPreviewControl& preview = *mainForm->PrintPreview;
+  auto handler = preview.OnNewPage;
+  int activations = 0;
+  preview.OnNewPage = [&](preview::TPreviewControl& sender) {
+    handler(sender);
+    if (sender.CanvasPageNo() == 5 && activations++ == 0) {
+      mainForm->FormActivate();
+    }
+  };
+  mainForm->btnUnits->click();
+  EXPECT_EQ(activations, 1);
+  EXPECT_EQ(preview.TotalPages(), kReportPages);
+  EXPECT_EQ(preview.State(), preview::psReady);
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
 TEST_F(ReportWindow, SaveExportAndPrintNeedPagesOnceReady) {
   preview::testing::TPrinterScope printer({std::make_shared<printing::TVirtualPrinter>()});
   MakeWindows();
