@@ -213,6 +213,20 @@ QList<int> ParsePageList(const QString& text) {
   return pages;
 }
 
+void SelectNamedPrinter(const std::optional<QString>& name) {
+  printing::TPrinter& printer = TPreviewDocument::Printer();
+  if (!printer.Installed()) {
+    throw std::runtime_error("no printer is installed");
+  }
+  if (name) {
+    const qsizetype index = printer.Printers().indexOf(*name);
+    if (index < 0) {
+      throw std::runtime_error("there is no printer named \"" + name->toStdString() + "\"");
+    }
+    printer.SetPrinterIndex(static_cast<int>(index));
+  }
+}
+
 int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progress) {
   TArguments arguments(args);
   const auto printerName = arguments.Take("--printer", 1);
@@ -220,18 +234,8 @@ int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progres
   const QString input = arguments.Positional(1, 1).front();
   const QList<int> wanted = pageList ? ParsePageList(pageList->front()) : QList<int>{};
 
+  SelectNamedPrinter(printerName ? std::optional<QString>(printerName->front()) : std::nullopt);
   printing::TPrinter& printer = TPreviewDocument::Printer();
-  if (!printer.Installed()) {
-    throw std::runtime_error("no printer is installed");
-  }
-  if (printerName) {
-    const qsizetype index = printer.Printers().indexOf(printerName->front());
-    if (index < 0) {
-      throw std::runtime_error("there is no printer named \"" + printerName->front().toStdString() +
-                               "\"");
-    }
-    printer.SetPrinterIndex(static_cast<int>(index));
-  }
 
   TPreviewDocument document;
   document.SetCacheSize(1);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QTextStream>
+#include <optional>
 
 #include "preview/tool/command_arguments.h"
 
@@ -19,6 +20,9 @@ int PdfCommand(const QStringList& args, QTextStream& out);
 // Prints on the program's printer object (TPreviewDocument::Printer()); progress goes to
 // `progress`.
 int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progress);
+// Selects the printer of that name, or keeps the system's default without one; raises
+// std::runtime_error when no printer is installed or none has the name.
+void SelectNamedPrinter(const std::optional<QString>& name);
 int PrintersCommand(const QStringList& args, QTextStream& out);
 
 // The page numbers of a list like "3,1,3" or "2-5,7", in its order.

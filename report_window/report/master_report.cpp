@@ -35,9 +35,13 @@ TRect Shrunk(const TRect& rect, TPoint by) {
   return {rect.Left + by.X, rect.Top + by.Y, rect.Right - by.X, rect.Bottom - by.Y};
 }
 
-// Fitted proportionally and centred; enlarged too unless `shrinkOnly`.
+// Fitted proportionally and centred; enlarged too unless `shrinkOnly`. No picture leaves the
+// place blank.
 void PaintPicture(preview::TPreviewDocument& document, const TRect& rect, const QImage& image,
                   bool shrinkOnly) {
+  if (image.isNull()) {
+    return;
+  }
   gdi::vcl::TBitmap bitmap;
   bitmap.SetImage(image);
   document.PaintGraphicEx(rect, bitmap, true, shrinkOnly, true);

@@ -15,6 +15,7 @@
 #include "platform/printing/printer.h"
 #include "platform/richtext/rtf_reader.h"
 #include "preview/document/preview_document.h"
+#include "preview/tool/pages_commands.h"
 #include "report_window/report/master_report.h"
 #include "report_window/report/register_report_data.h"
 #include "report_window/report/report_defaults.h"
@@ -71,20 +72,6 @@ std::unique_ptr<QTextDocument> ReadRichText(const TReportOptions& options, QText
     return std::move(document.Document);
   } catch (const richtext::ERtfError& error) {
     throw std::runtime_error(fileName.toStdString() + ": " + error.what());
-  }
-}
-
-void SelectPrinter(const std::optional<QString>& name) {
-  printing::TPrinter& printer = preview::TPreviewDocument::Printer();
-  if (!printer.Installed()) {
-    throw std::runtime_error("no printer is installed");
-  }
-  if (name) {
-    const qsizetype index = printer.Printers().indexOf(*name);
-    if (index < 0) {
-      throw std::runtime_error("there is no printer named \"" + name->toStdString() + "\"");
-    }
-    printer.SetPrinterIndex(static_cast<int>(index));
   }
 }
 
@@ -186,7 +173,7 @@ bool ReportLoan(TLoanReports& reports, const TReportOptions& options, int loanNu
 
 int RunReportCommand(const TReportOptions& options, QTextStream& out, QTextStream& progress) {
   if (options.Print) {
-    SelectPrinter(options.PrinterName);
+    preview::tool::SelectNamedPrinter(options.PrinterName);
   }
   TLoanReports reports(options, progress);
   if (!options.AllLoans) {

@@ -80,10 +80,15 @@ QString ReportFileName(const QString& clientName, int loanNumber, const QString&
   while (name.startsWith(QLatin1Char('.'))) {
     name.remove(0, 1);
   }
+  // At most four bytes a character in the file system's UTF-8: well within a name's 255 bytes.
+  constexpr qsizetype kMaxNameUnits = 60;
+  if (name.size() > kMaxNameUnits) {
+    name.truncate(name.at(kMaxNameUnits - 1).isHighSurrogate() ? kMaxNameUnits - 1 : kMaxNameUnits);
+  }
   if (name.isEmpty()) {
     name = QStringLiteral("client");
   }
-  return QStringLiteral("%1 - loan %2.%3").arg(name.left(120)).arg(loanNumber).arg(format);
+  return QStringLiteral("%1 - loan %2.%3").arg(name).arg(loanNumber).arg(format);
 }
 
 }  // namespace quenda::report::tool

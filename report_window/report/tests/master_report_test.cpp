@@ -97,6 +97,18 @@ TEST_F(MasterReportTest, KnownLoanGivesTwelveNotesPicturePageAndTextPage) {
             "The \"ZazeVivo.rtf\" file could not be found!");
 }
 
+TEST_F(MasterReportTest, MissingPicturesLeaveTheirPlaceBlank) {
+  FData.Picture = QImage();
+  FReport.SetData(FData);
+  FReport.SetPagePicture(QImage());
+  FReport.GeneratePages();
+  EXPECT_TRUE(FMessages.empty());
+  ASSERT_EQ(FDocument.TotalPages(), 14);
+  EXPECT_EQ(Page(1).Pictures, 0);
+  EXPECT_EQ(Page(1).Texts.size(), 2u + kNoteLines);
+  EXPECT_EQ(Page(13).Pictures, 0);
+}
+
 TEST_F(MasterReportTest, NoteLinesAreTheTextWithItsAdvances) {
   FReport.GeneratePages();
   const std::vector<testing::TRecordedText> texts = NoteTexts(1);

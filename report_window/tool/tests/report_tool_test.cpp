@@ -15,6 +15,7 @@
 #include "platform/emf/tests/recorded_text.h"
 #include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/preview_document.h"
+#include "report_window/tool/report_output.h"
 
 namespace quenda::report {
 namespace {
@@ -184,6 +185,26 @@ TEST_F(ReportToolTest, PrintsThroughTheSpooler) {
   const QString text = printing::testing::Run("pdftotext", {"-layout", pdf, "-"});
   EXPECT_TRUE(text.contains("Pagaré Número: 12/12")) << text.left(400).toStdString();
   EXPECT_TRUE(text.contains("Carla Méndez"));
+}
+
+TEST(ReportFileNameTest, ClientNamesBecomeSafeFileNames) {
+  struct Case {
+    QString Client;
+    QString File;
+  };
+  const Case cases[] = {
+      {"Ana López", "Ana López - loan 7.pdf"},
+      {"../../etc/passwd", "_.._etc_passwd - loan 7.pdf"},
+      {"  María\tdel\nCarmen ", "María del Carmen - loan 7.pdf"},
+      {"...", "client - loan 7.pdf"},
+      {"", "client - loan 7.pdf"},
+      {QString(70, QChar(0x4E2D)), QString(60, QChar(0x4E2D)) + " - loan 7.pdf"},
+      {QString(59, 'a') + QString::fromUtf8("\xF0\x9F\x98\x80"),
+       QString(59, 'a') + " - loan 7.pdf"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(tool::ReportFileName(c.Client, 7, "pdf"), c.File) << c.Client.toStdString();
+  }
 }
 
 }  // namespace
