@@ -195,6 +195,7 @@ QWidget* TForm1::CreateRegisterPage() {
   DBGrid1->OnCellClick = [this] { DBGrid1CellClick(); };
   DBGrid2->OnCellClick = [this] { DBGrid2CellClick(); };
   DBGrid3->OnCellClick = [this] { DBGrid3CellClick(); };
+  DBGrid3->OnDblClick = [this] { DBGrid3DblClick(); };
   return page;
 }
 
@@ -325,6 +326,13 @@ void TForm1::DBGrid2CellClick() {
 
 void TForm1::DBGrid3CellClick() {
   ComputeInstallment();
+}
+
+void TForm1::DBGrid3DblClick() {
+  if (OnOpenLoanReport) {
+    hide();
+    OnOpenLoanReport();
+  }
 }
 
 void TForm1::TabControl1Change() {

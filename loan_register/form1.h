@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "loan_register/loan_tables.h"
 
@@ -62,10 +63,15 @@ class TForm1 : public QWidget {
   QLabel* Image1;
   QPlainTextEdit* Memo1;
 
+  // What a double click on a loan opens: the program's report window, which the register does not
+  // know. The register hides itself meanwhile; without a hook the double click does nothing.
+  std::function<void()> OnOpenLoanReport;
+
   // Event handlers, named after their controls.
   void DBGrid1CellClick();
   void DBGrid2CellClick();
   void DBGrid3CellClick();
+  void DBGrid3DblClick();
   void TabControl1Change();
   void tClientesAfterInsert(db::TTable& dataSet);
   void tPrestamosAfterInsert(db::TTable& dataSet);

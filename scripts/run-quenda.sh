@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the register on the demo data; without a display it renders the window's two tabs
-# to PNG files, writes the first demo loan's Master Report as a PDF file and the amortization
-# program's demo schedule page as a PNG file instead, so that `make run` shows something on any
-# machine.
+# to PNG files, writes the first demo loan's Master Report as a PDF file, renders the report
+# window on that loan and the amortization program's demo schedule page to PNG files instead,
+# so that `make run` shows something on any machine.
 set -euo pipefail
 bin="$1"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -16,8 +16,9 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 QT_QPA_PLATFORM=offscreen "$bin/quenda-register" snapshot "$bin" out
 QT_QPA_PLATFORM=offscreen "$bin/quenda-report" "$bin" --loan 1 -o out/master-report.pdf
-echo "No display found: rendered the register offscreen and wrote the first demo loan's Master"
-echo "Report to out/master-report.pdf instead; open the files above."
+QT_QPA_PLATFORM=offscreen "$bin/quenda-report" "$bin" --loan 1 --snapshot out/report-window.png
+echo "No display found: rendered the register and the report window offscreen and wrote the first"
+echo "demo loan's Master Report to out/master-report.pdf instead; open the files above."
 # TarnisPreview's demo schedule, its page as the preview shows it at 100 %.
 "$bin/quenda-amortization" --date 2023-05-07 --amount 10000 --rate 2 --period Mensual --term 12 \
   --png out/amortization-demo.png

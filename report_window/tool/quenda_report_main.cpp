@@ -1,21 +1,31 @@
 // quenda-report: the loans' Master Reports from the command line, through the same page
 // builders as the report window, written to files or printed without a display.
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <exception>
+#include <memory>
 
 #include "platform/app/command_line_tool.h"
 #include "preview/tool/command_arguments.h"
 #include "report_window/tool/report_command.h"
+#include "report_window/tool/report_snapshot.h"
 
 int main(int argc, char* argv[]) {
   quenda::app::PrepareCommandLineTool();
-  QGuiApplication application(argc, argv);
+  using namespace quenda::report::tool;
+  // Only the window's picture needs widgets; everything else runs on the plain GUI application.
+  const bool snapshot = IsSnapshotCommand(QStringList(argv + 1, argv + argc));
+  std::unique_ptr<QGuiApplication> application =
+      snapshot ? std::make_unique<QApplication>(argc, argv)
+               : std::make_unique<QGuiApplication>(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
-  using namespace quenda::report::tool;
   try {
+    if (snapshot) {
+      return RunSnapshotCommand(QGuiApplication::arguments().mid(1), out);
+    }
     const TReportOptions options = ParseReportArguments(QGuiApplication::arguments().mid(1));
     return RunReportCommand(options, out, err);
   } catch (const quenda::preview::tool::TUsageError& error) {

@@ -3,6 +3,7 @@
 #include "loan_register/register_password.h"
 #include "platform/app/application.h"
 #include "platform/gdi/font_substitutions.h"
+#include "report_window/window/main_form.h"
 
 int main(int argc, char** argv) {
   quenda::app::TApplication application(argc, argv);
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   std::optional<QString> password =
       quenda::loan_register::RegisterPasswordFromDialog(folder, nullptr);
   quenda::loan_register::TForm1 form1(folder, password ? std::move(*password) : QString());
+  // Made hidden; a double click on a loan shows it in place of the register.
+  quenda::report_window::TMainForm mainForm(form1, application.arguments().mid(1), folder);
   form1.showMaximized();
   return application.exec();
 }
