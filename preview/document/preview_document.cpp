@@ -189,6 +189,26 @@ void TPreviewDocument::RunThenReady(const std::function<void()>& operation) {
   ChangeState(psReady);
 }
 
+void TPreviewDocument::ExportAcceptedPages(
+    const std::function<void(const emf::TMetafile& page)>& exportPage) {
+  const int total = TotalPages();
+  DoProgress(0, total);
+  for (int pageNo = 1; pageNo <= total; ++pageNo) {
+    const TPageProcessingChoice choice = DoPageProcessing(pageNo);
+    if (choice == pcCancellAll) {
+      break;
+    }
+    if (choice == pcAccept) {
+      const emf::TMetafile* page = Pages(pageNo);
+      if (page == nullptr) {
+        break;  // the handler cleared the document: what it held is written
+      }
+      exportPage(*page);
+    }
+    DoProgress(pageNo, total);
+  }
+}
+
 void TPreviewDocument::FinishPage(bool discard,
                                   const std::function<void(const emf::TMetafile&)>& store) {
   std::unique_ptr<emf::TMetafile> metafile = std::move(FPageMetafile);

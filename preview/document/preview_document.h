@@ -358,6 +358,9 @@ class TPreviewDocument {
   void ChangeState(TPreviewState value);
   // Runs `operation` and returns to psReady after it, also when it fails.
   void RunThenReady(const std::function<void()>& operation);
+  // The walk of an export over the pages: progress before the first page and after each, the
+  // page-processing choice of each, and an end when the handler cancels or clears the document.
+  void ExportAcceptedPages(const std::function<void(const emf::TMetafile& page)>& exportPage);
   bool DocumentOpen() const {
     return FDirectPrinting ? FState == psPrinting : FState == psCreating;
   }

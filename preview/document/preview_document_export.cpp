@@ -22,27 +22,15 @@ int TPreviewDocument::SaveAsTIF(const QString& fileName, int dotsPerInch) {
   RunThenReady([&] {
     std::unique_ptr<TGDIPlusSubset::TMultiFrameRec> frames;
     try {
-      DoProgress(0, total);
-      for (int pageNo = 1; pageNo <= total; ++pageNo) {
-        const TPageProcessingChoice choice = DoPageProcessing(pageNo);
-        if (choice == pcCancellAll) {
-          break;
+      ExportAcceptedPages([&](const emf::TMetafile& page) {
+        const QColor paper = FPaperColor;
+        if (frames) {
+          subset.MultiFrameNext(*frames, page, paper);
+        } else {
+          // Null again when the first frame could not be written: the next page tries anew.
+          frames = subset.MultiFrameBegin(fileName, page, paper, dotsPerInch);
         }
-        if (choice == pcAccept) {
-          const emf::TMetafile* page = Pages(pageNo);
-          if (page == nullptr) {
-            break;  // the handler cleared the document: what it held is written
-          }
-          const QColor paper = FPaperColor;
-          if (frames) {
-            subset.MultiFrameNext(*frames, *page, paper);
-          } else {
-            // Null again when the first frame could not be written: the next page tries anew.
-            frames = subset.MultiFrameBegin(fileName, *page, paper, dotsPerInch);
-          }
-        }
-        DoProgress(pageNo, total);
-      }
+      });
     } catch (...) {
       // The frames written before the failure are kept.
       subset.MultiFrameEnd(frames);

@@ -23,29 +23,16 @@ void TPreviewDocument::SaveAsPDF(const QString& fileName, TPdfLibrary& library) 
     library.BeginDoc(fileName);
     try {
       library.SetDocumentInfoEx(FPDFDocumentInfo);
-      const int total = TotalPages();
       bool anyPageRendered = false;
-      DoProgress(0, total);
-      for (int pageNo = 1; pageNo <= total; ++pageNo) {
-        const TPageProcessingChoice choice = DoPageProcessing(pageNo);
-        if (choice == pcCancellAll) {
-          break;
+      ExportAcceptedPages([&](const emf::TMetafile& page) {
+        if (anyPageRendered) {
+          library.NewPage();
         }
-        if (choice == pcAccept) {
-          const emf::TMetafile* page = Pages(pageNo);
-          if (page == nullptr) {
-            break;  // the handler cleared the document: what it held is written
-          }
-          if (anyPageRendered) {
-            library.NewPage();
-          }
-          library.SetPage(FPaperType, FOrientation, ConvertX(FPageExt.X, FUnits, mmHiMetric),
-                          ConvertY(FPageExt.Y, FUnits, mmHiMetric));
-          library.RenderMetaFile(*page);
-          anyPageRendered = true;
-        }
-        DoProgress(pageNo, total);
-      }
+        library.SetPage(FPaperType, FOrientation, ConvertX(FPageExt.X, FUnits, mmHiMetric),
+                        ConvertY(FPageExt.Y, FUnits, mmHiMetric));
+        library.RenderMetaFile(page);
+        anyPageRendered = true;
+      });
     } catch (...) {
       // The document is finished with the pages written so far; the first error is the one
       // reported.
