@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/app/file_errors.h"
+#include "platform/imaging/deflate_strips.h"
 
 namespace quenda::imaging {
 namespace {
@@ -82,6 +83,13 @@ void EndChainAtLastWholeFrame(const QString& fileName) {
   }
 }
 
+// Strips of about 64 KiB of samples: large enough that Deflate finds what repeats in them,
+// small enough that a reader need not unpack much to show part of a page.
+int StripRows(int width) {
+  constexpr int kStripSamples = 64 * 1024;
+  return std::max(1, kStripSamples / (3 * std::max(1, width)));
+}
+
 }  // namespace
 
 TMultiPageTiffWriter::~TMultiPageTiffWriter() {
@@ -130,7 +138,7 @@ void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
   TIFFSetField(FTiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
   TIFFSetField(FTiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
   TIFFSetField(FTiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-  const uint32_t rowsPerStrip = TIFFDefaultStripSize(FTiff, 0);
+  const auto rowsPerStrip = static_cast<uint32_t>(StripRows(pixels.width()));
   TIFFSetField(FTiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
   TIFFSetField(FTiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   TIFFSetField(FTiff, TIFFTAG_XRESOLUTION, static_cast<float>(pixelsPerInchX));
@@ -138,18 +146,14 @@ void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
   TIFFSetField(FTiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
   TIFFSetField(FTiff, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(FFrames), static_cast<uint16_t>(0));
 
-  // A strip at a time, so that a large frame is not held twice; the converted rows are the
-  // writer's own, which libtiff may change (the predictor works in place).
-  for (uint32_t top = 0; top < height; top += rowsPerStrip) {
-    const int rows = static_cast<int>(std::min(rowsPerStrip, height - top));
-    QImage strip = QImage(pixels.constScanLine(static_cast<int>(top)), pixels.width(), rows,
-                          pixels.bytesPerLine(), QImage::Format_RGB32)
-                       .convertToFormat(QImage::Format_RGB888);
-    for (int row = 0; row < rows; ++row) {
-      if (TIFFWriteScanline(FTiff, strip.scanLine(row), top + static_cast<uint32_t>(row), 0) < 0) {
-        AbandonFrame();
-        Fail(FFileName, "A row could not be written.");
-      }
+  // The strips are packed here, on both cores, and handed to libtiff as they are stored.
+  std::vector<std::vector<unsigned char>> strips =
+      DeflateStrips(pixels, static_cast<int>(rowsPerStrip));
+  for (std::size_t strip = 0; strip < strips.size(); ++strip) {
+    if (TIFFWriteRawStrip(FTiff, static_cast<uint32_t>(strip), strips[strip].data(),
+                          static_cast<tmsize_t>(strips[strip].size())) < 0) {
+      AbandonFrame();
+      Fail(FFileName, "A row could not be written.");
     }
   }
   if (!TIFFWriteDirectory(FTiff)) {

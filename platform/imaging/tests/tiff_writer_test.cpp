@@ -45,6 +45,38 @@ TEST(MultiPageTiffWriter, WritesEveryFrameLosslesslyWithItsResolution) {
   EXPECT_EQ(frames[1].Pixel(19, 49), TTiffFrame::Opaque(1, 2, 250));
 }
 
+// Every pixel different from its left neighbour in every sample, over an odd width and many
+// strips packed on two threads: a sample predicted from the wrong neighbour, or a strip put in
+// the wrong place, changes what reads back.
+TEST(MultiPageTiffWriter, AFrameOfManyColoursReadsBackPixelForPixel) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("colours.tif");
+  QImage frame(333, 1201, QImage::Format_RGB32);
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      frame.setPixel(x, y, qRgb((x * 7 + y) % 256, (x * 13 + y * 3) % 256, (x * x + y * 11) % 256));
+    }
+  }
+  TMultiPageTiffWriter writer;
+  writer.Open(path);
+  writer.AddFrame(frame, 96, 96);
+  writer.Close();
+
+  const auto frames = ReadTiffFrames(path);
+  ASSERT_EQ(frames.size(), 1u);
+  int differing = 0;
+  for (int y = 0; y < frame.height(); ++y) {
+    for (int x = 0; x < frame.width(); ++x) {
+      const QRgb pixel = frame.pixel(x, y);
+      differing +=
+          frames[0].Pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) !=
+          TTiffFrame::Opaque(static_cast<uint8_t>(qRed(pixel)), static_cast<uint8_t>(qGreen(pixel)),
+                             static_cast<uint8_t>(qBlue(pixel)));
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(MultiPageTiffWriter, TheFileReplacesTheOldOneOnlyWhenFinished) {
   QTemporaryDir dir;
   const QString path = dir.filePath("pages.tif");

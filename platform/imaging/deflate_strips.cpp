@@ -1,0 +1,108 @@
+#include "platform/imaging/deflate_strips.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <new>
+#include <thread>
+
+namespace quenda::imaging {
+namespace {
+
+// One zlib stream reused for every strip a thread packs, as building its tables anew for each
+// strip would cost more than packing the strip.
+class TDeflater {
+ public:
+  TDeflater() {
+    if (deflateInit(&FStream, Z_DEFAULT_COMPRESSION) != Z_OK) {
+      throw std::bad_alloc();
+    }
+  }
+  ~TDeflater() { deflateEnd(&FStream); }
+  TDeflater(const TDeflater&) = delete;
+  TDeflater& operator=(const TDeflater&) = delete;
+
+  std::vector<unsigned char> Pack(std::vector<unsigned char>& input) {
+    deflateReset(&FStream);
+    std::vector<unsigned char> output(deflateBound(&FStream, static_cast<uLong>(input.size())));
+    FStream.next_in = input.data();
+    FStream.avail_in = static_cast<uInt>(input.size());
+    FStream.next_out = output.data();
+    FStream.avail_out = static_cast<uInt>(output.size());
+    if (deflate(&FStream, Z_FINISH) != Z_STREAM_END) {
+      throw std::bad_alloc();  // the bound holds every input, so only memory can run out
+    }
+    output.resize(FStream.total_out);
+    return output;
+  }
+
+ private:
+  z_stream FStream{};
+};
+
+// The rows top..top+rows as RGB samples, each less the sample one pixel to its left.
+void PredictedRows(const QImage& pixels, int top, int rows, std::vector<unsigned char>& out) {
+  const int width = pixels.width();
+  out.resize(static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(rows));
+  unsigned char* sample = out.data();
+  for (int row = top; row < top + rows; ++row) {
+    const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(row));
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    for (int x = 0; x < width; ++x) {
+      const QRgb pixel = line[x];
+      *sample++ = static_cast<unsigned char>(qRed(pixel) - red);
+      *sample++ = static_cast<unsigned char>(qGreen(pixel) - green);
+      *sample++ = static_cast<unsigned char>(qBlue(pixel) - blue);
+      red = qRed(pixel);
+      green = qGreen(pixel);
+      blue = qBlue(pixel);
+    }
+  }
+}
+
+// Packs strips until none is left, taking them one at a time, so that a thread slowed by other
+// work on its core takes fewer.
+void PackStrips(const QImage& pixels, int rowsPerStrip, std::atomic<std::size_t>& next,
+                std::vector<std::vector<unsigned char>>& strips) {
+  TDeflater deflater;
+  std::vector<unsigned char> rows;
+  for (std::size_t strip = next++; strip < strips.size(); strip = next++) {
+    const int top = static_cast<int>(strip) * rowsPerStrip;
+    PredictedRows(pixels, top, std::min(rowsPerStrip, pixels.height() - top), rows);
+    strips[strip] = deflater.Pack(rows);
+  }
+}
+
+}  // namespace
+
+std::vector<std::vector<unsigned char>> DeflateStrips(const QImage& pixels, int rowsPerStrip) {
+  const auto count = static_cast<std::size_t>((pixels.height() + rowsPerStrip - 1) / rowsPerStrip);
+  std::vector<std::vector<unsigned char>> strips(count);
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::thread second([&] {
+    try {
+      PackStrips(pixels, rowsPerStrip, next, strips);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  try {
+    PackStrips(pixels, rowsPerStrip, next, strips);
+  } catch (...) {
+    next = count;  // the second thread stops after its strip
+    second.join();
+    throw;
+  }
+  second.join();
+  if (failure) {
+    std::rethrow_exception(failure);
+  }
+  return strips;
+}
+
+}  // namespace quenda::imaging
