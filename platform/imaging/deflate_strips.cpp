@@ -11,37 +11,6 @@
 namespace quenda::imaging {
 namespace {
 
-// One zlib stream reused for every strip a thread packs, as building its tables anew for each
-// strip would cost more than packing the strip.
-class TDeflater {
- public:
-  TDeflater() {
-    if (deflateInit(&FStream, Z_DEFAULT_COMPRESSION) != Z_OK) {
-      throw std::bad_alloc();
-    }
-  }
-  ~TDeflater() { deflateEnd(&FStream); }
-  TDeflater(const TDeflater&) = delete;
-  TDeflater& operator=(const TDeflater&) = delete;
-
-  std::vector<unsigned char> Pack(std::vector<unsigned char>& input) {
-    deflateReset(&FStream);
-    std::vector<unsigned char> output(deflateBound(&FStream, static_cast<uLong>(input.size())));
-    FStream.next_in = input.data();
-    FStream.avail_in = static_cast<uInt>(input.size());
-    FStream.next_out = output.data();
-    FStream.avail_out = static_cast<uInt>(output.size());
-    if (deflate(&FStream, Z_FINISH) != Z_STREAM_END) {
-      throw std::bad_alloc();  // the bound holds every input, so only memory can run out
-    }
-    output.resize(FStream.total_out);
-    return output;
-  }
-
- private:
-  z_stream FStream{};
-};
-
 // The rows top..top+rows as RGB samples, each less the sample one pixel to its left.
 void PredictedRows(const QImage& pixels, int top, int rows, std::vector<unsigned char>& out) {
   const int width = pixels.width();
@@ -68,16 +37,45 @@ void PredictedRows(const QImage& pixels, int top, int rows, std::vector<unsigned
 // work on its core takes fewer.
 void PackStrips(const QImage& pixels, int rowsPerStrip, std::atomic<std::size_t>& next,
                 std::vector<std::vector<unsigned char>>& strips) {
-  TDeflater deflater;
-  std::vector<unsigned char> rows;
+  TStripDeflater deflater;
   for (std::size_t strip = next++; strip < strips.size(); strip = next++) {
     const int top = static_cast<int>(strip) * rowsPerStrip;
-    PredictedRows(pixels, top, std::min(rowsPerStrip, pixels.height() - top), rows);
-    strips[strip] = deflater.Pack(rows);
+    strips[strip] = deflater.Pack(pixels, top, std::min(rowsPerStrip, pixels.height() - top));
   }
 }
 
 }  // namespace
+
+int StripRows(int width) {
+  constexpr int kStripSamples = 64 * 1024;
+  return std::max(1, kStripSamples / (3 * std::max(1, width)));
+}
+
+TStripDeflater::TStripDeflater() : FStream(std::make_unique<z_stream>()) {
+  if (deflateInit(FStream.get(), Z_DEFAULT_COMPRESSION) != Z_OK) {
+    throw std::bad_alloc();
+  }
+}
+
+TStripDeflater::~TStripDeflater() {
+  deflateEnd(FStream.get());
+}
+
+std::vector<unsigned char> TStripDeflater::Pack(const QImage& pixels, int top, int rows) {
+  PredictedRows(pixels, top, rows, FRows);
+  z_stream& stream = *FStream;
+  deflateReset(&stream);
+  std::vector<unsigned char> output(deflateBound(&stream, static_cast<uLong>(FRows.size())));
+  stream.next_in = FRows.data();
+  stream.avail_in = static_cast<uInt>(FRows.size());
+  stream.next_out = output.data();
+  stream.avail_out = static_cast<uInt>(output.size());
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+    throw std::bad_alloc();  // the bound holds every input, so only memory can run out
+  }
+  output.resize(stream.total_out);
+  return output;
+}
 
 std::vector<std::vector<unsigned char>> DeflateStrips(const QImage& pixels, int rowsPerStrip) {
   const auto count = static_cast<std::size_t>((pixels.height() + rowsPerStrip - 1) / rowsPerStrip);

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <QtEndian>
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -83,13 +82,6 @@ void EndChainAtLastWholeFrame(const QString& fileName) {
   }
 }
 
-// Strips of about 64 KiB of samples: large enough that Deflate finds what repeats in them,
-// small enough that a reader need not unpack much to show part of a page.
-int StripRows(int width) {
-  constexpr int kStripSamples = 64 * 1024;
-  return std::max(1, kStripSamples / (3 * std::max(1, width)));
-}
-
 }  // namespace
 
 TMultiPageTiffWriter::~TMultiPageTiffWriter() {
@@ -127,10 +119,21 @@ void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
     Fail(FFileName, "The frame has no pixels.");
   }
   const QImage pixels = frame.convertToFormat(QImage::Format_RGB32);
-  const auto width = static_cast<uint32_t>(pixels.width());
-  const auto height = static_cast<uint32_t>(pixels.height());
-  TIFFSetField(FTiff, TIFFTAG_IMAGEWIDTH, width);
-  TIFFSetField(FTiff, TIFFTAG_IMAGELENGTH, height);
+  const int rowsPerStrip = StripRows(pixels.width());
+  // The strips are packed here, on both cores, and handed to libtiff as they are stored.
+  AddPackedFrame({pixels.width(), pixels.height(), rowsPerStrip, pixelsPerInchX, pixelsPerInchY,
+                  DeflateStrips(pixels, rowsPerStrip)});
+}
+
+void TMultiPageTiffWriter::AddPackedFrame(const TPackedFrame& frame) {
+  if (FTiff == nullptr) {
+    Fail(FFileName, "The file is not open.");
+  }
+  if (frame.Width <= 0 || frame.Height <= 0) {
+    Fail(FFileName, "The frame has no pixels.");
+  }
+  TIFFSetField(FTiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(frame.Width));
+  TIFFSetField(FTiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(frame.Height));
   TIFFSetField(FTiff, TIFFTAG_SAMPLESPERPIXEL, 3);
   TIFFSetField(FTiff, TIFFTAG_BITSPERSAMPLE, 8);
   TIFFSetField(FTiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
@@ -138,20 +141,18 @@ void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
   TIFFSetField(FTiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
   TIFFSetField(FTiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
   TIFFSetField(FTiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-  const auto rowsPerStrip = static_cast<uint32_t>(StripRows(pixels.width()));
-  TIFFSetField(FTiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+  TIFFSetField(FTiff, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(frame.RowsPerStrip));
   TIFFSetField(FTiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-  TIFFSetField(FTiff, TIFFTAG_XRESOLUTION, static_cast<float>(pixelsPerInchX));
-  TIFFSetField(FTiff, TIFFTAG_YRESOLUTION, static_cast<float>(pixelsPerInchY));
+  TIFFSetField(FTiff, TIFFTAG_XRESOLUTION, static_cast<float>(frame.PixelsPerInchX));
+  TIFFSetField(FTiff, TIFFTAG_YRESOLUTION, static_cast<float>(frame.PixelsPerInchY));
   TIFFSetField(FTiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
   TIFFSetField(FTiff, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(FFrames), static_cast<uint16_t>(0));
-
-  // The strips are packed here, on both cores, and handed to libtiff as they are stored.
-  std::vector<std::vector<unsigned char>> strips =
-      DeflateStrips(pixels, static_cast<int>(rowsPerStrip));
-  for (std::size_t strip = 0; strip < strips.size(); ++strip) {
-    if (TIFFWriteRawStrip(FTiff, static_cast<uint32_t>(strip), strips[strip].data(),
-                          static_cast<tmsize_t>(strips[strip].size())) < 0) {
+  for (std::size_t strip = 0; strip < frame.Strips.size(); ++strip) {
+    const std::vector<unsigned char>& bytes = frame.Strips[strip];
+    // libtiff takes the bytes as they are; it does not change them.
+    if (TIFFWriteRawStrip(FTiff, static_cast<uint32_t>(strip),
+                          const_cast<unsigned char*>(bytes.data()),
+                          static_cast<tmsize_t>(bytes.size())) < 0) {
       AbandonFrame();
       Fail(FFileName, "A row could not be written.");
     }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 #include <stdexcept>
+#include <vector>
 
 typedef struct tiff TIFF;
 
@@ -11,6 +12,16 @@ namespace quenda::imaging {
 class ETiffError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A frame whose strips are packed already (see deflate_strips.h), to be stored as they are.
+struct TPackedFrame {
+  int Width = 0;  // 0: the frame has no pixels, which the writer refuses
+  int Height = 0;
+  int RowsPerStrip = 0;
+  double PixelsPerInchX = 0;
+  double PixelsPerInchY = 0;
+  std::vector<std::vector<unsigned char>> Strips;
 };
 
 // Writes a multi-page TIFF file one frame at a time, so that only the frame being written is
@@ -36,6 +47,8 @@ class TMultiPageTiffWriter {
   // frame that fails while being written is left out of the file, and as the file can no longer
   // be trusted to take more, the writer stops taking frames (the ones before stay).
   void AddFrame(const QImage& frame, double pixelsPerInchX, double pixelsPerInchY);
+  // Appends a frame that others packed, as AddFrame() does.
+  void AddPackedFrame(const TPackedFrame& frame);
   int FrameCount() const { return FFrames; }
   // Finishes the file and puts it in place of the target; without frames there is no file.
   // Throws ETiffError when the file cannot be completed.

@@ -9,7 +9,7 @@
 #include "platform/emf/metafile.h"
 #include "platform/gdi/geometry.h"
 #include "platform/gdi/vcl_canvas.h"
-#include "platform/imaging/tiff_encoding_thread.h"
+#include "platform/imaging/tiff_encoding_pipeline.h"
 #include "platform/imaging/tiff_writer.h"
 
 namespace quenda::preview {
@@ -21,11 +21,12 @@ namespace quenda::preview {
 class TGDIPlusSubset {
  public:
   // One frame file being written: the first frame opens it, later ones are appended, each
-  // compressed on the encoder's thread while the caller draws the next page.
+  // compressed by the encoder's helper thread while the caller draws the next page, and by the
+  // caller too once it has drawn it.
   struct TMultiFrameRec {
     imaging::TMultiPageTiffWriter Writer;
     int DotsPerInch = 0;                                  // 0: each page's own resolution
-    std::optional<imaging::TTiffEncodingThread> Encoder;  // once the first frame is written
+    std::optional<imaging::TTiffEncodingPipeline> Encoder;  // once the first frame is written
   };
 
   explicit TGDIPlusSubset(bool available = true);
@@ -54,9 +55,10 @@ class TGDIPlusSubset {
                                                   const emf::TMetafile& firstPage,
                                                   const QColor& backColor,
                                                   int dotsPerInch = 0) const;
-  // Appends a frame at the resolution the file was begun with: the page is drawn here and its
-  // frame written on the encoder's thread, waiting only while an earlier frame waits there. A
-  // page that cannot be drawn raises its error; a frame that cannot be added is skipped.
+  // Appends a frame at the resolution the file was begun with: the page is drawn here, then this
+  // thread helps compress the frames before it, and the encoder's helper thread compresses this
+  // one while the caller draws its next page. A page that cannot be drawn raises its error; a
+  // frame that cannot be added is skipped.
   void MultiFrameNext(TMultiFrameRec& frames, const emf::TMetafile& nextPage,
                       const QColor& backColor) const;
   // Completes the file with the frames given so far, once they are written, and answers their

@@ -216,7 +216,7 @@ TEST_F(TiffExportTest, AFrameThatCannotBeWrittenMidwayEndsTheFileWithTheFramesBe
   const QString path = Path("pages.tif");
   int written = 0;
   {
-    // The third frame breaks off halfway, on the encoder's thread.
+    // The third frame breaks off halfway, written by whichever thread packed its last strip.
     const TFileSizeLimit limit(static_cast<rlim_t>(twoFrames.size() + threeFrames.size()) / 2);
     written = FControl.SaveAsTIF(path, 96);
   }
