@@ -11,6 +11,7 @@
 #include "print_object/page_image.h"
 #include "print_object/print_object.h"
 #include "print_object/print_run.h"
+#include "print_object/print_windows.h"
 
 namespace {
 
@@ -68,13 +69,26 @@ class TRepeatingPreview : public TPageImage {
   benchmark::State& FState;
 };
 
+// A windowless run whose preview is the repeating one.
+class TRepeatingRun : public TWindowlessRun {
+ public:
+  explicit TRepeatingRun(benchmark::State& state) : FState(state) {}
+  std::unique_ptr<TPreviewSurface> MakePreview() override {
+    return std::make_unique<TRepeatingPreview>(FState);
+  }
+
+ private:
+  benchmark::State& FState;
+};
+
 void BM_ReplayPageOnPreviewImage(benchmark::State& state) {
   InstallPrinter();
+  SetPrintWindows(std::make_unique<TRepeatingRun>(state));
   TMWPrintObject prn;
-  prn.PreviewFactory = [&state] { return std::make_unique<TRepeatingPreview>(state); };
   prn.SetPreview(true);
   RecordRows(prn, 55);  // one full page
   prn.Quit();
+  SetPrintWindows(nullptr);
 }
 BENCHMARK(BM_ReplayPageOnPreviewImage)->Unit(benchmark::kMillisecond);
 
