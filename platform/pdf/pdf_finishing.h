@@ -4,7 +4,7 @@
 #include <QString>
 #include <map>
 
-#include "platform/pdf/pdf_writer.h"
+#include "platform/pdf/pdf_info_and_errors.h"
 
 namespace quenda::pdf {
 

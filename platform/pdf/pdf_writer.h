@@ -7,22 +7,14 @@
 #include <map>
 #include <memory>
 #include <span>
-#include <stdexcept>
+
+#include "platform/pdf/pdf_info_and_errors.h"
 
 class QPdfWriter;
 class QSaveFile;
 class QTemporaryFile;
 
 namespace quenda::pdf {
-
-// A PDF that could not be made, written or completed; the message names the file.
-class EPdfError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The items of a document's information dictionary.
-enum class TPdfInfoItem : std::uint8_t { Producer, Author, Creator, Subject, Title };
 
 // Writes a PDF document page by page from enhanced metafiles. The pages are played through Qt's
 // PDF engine, so they keep their vectors and their text stays text, in embedded font subsets;
