@@ -65,16 +65,16 @@ std::vector<unsigned char> TStripDeflater::Pack(const QImage& pixels, int top, i
   PredictedRows(pixels, top, rows, FRows);
   z_stream& stream = *FStream;
   deflateReset(&stream);
-  std::vector<unsigned char> output(deflateBound(&stream, static_cast<uLong>(FRows.size())));
+  FPacked.resize(deflateBound(&stream, static_cast<uLong>(FRows.size())));
   stream.next_in = FRows.data();
   stream.avail_in = static_cast<uInt>(FRows.size());
-  stream.next_out = output.data();
-  stream.avail_out = static_cast<uInt>(output.size());
+  stream.next_out = FPacked.data();
+  stream.avail_out = static_cast<uInt>(FPacked.size());
   if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
     throw std::bad_alloc();  // the bound holds every input, so only memory can run out
   }
-  output.resize(stream.total_out);
-  return output;
+  // A strip packs to a small part of its bound, so it leaves with only the bytes it needs.
+  return {FPacked.begin(), FPacked.begin() + static_cast<std::ptrdiff_t>(stream.total_out)};
 }
 
 std::vector<std::vector<unsigned char>> DeflateStrips(const QImage& pixels, int rowsPerStrip) {

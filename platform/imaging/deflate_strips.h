@@ -18,8 +18,8 @@ namespace quenda::imaging {
 // much to show part of a page.
 int StripRows(int width);
 
-// Packs strips one after the other, reusing its zlib stream and row buffer, as building them
-// anew for each strip would cost more than packing the strip.
+// Packs strips one after the other, reusing its zlib stream and buffers, as building them anew
+// for each strip would cost more than packing the strip.
 class TStripDeflater {
  public:
   TStripDeflater();  // throws std::bad_alloc when zlib cannot start
@@ -32,7 +32,8 @@ class TStripDeflater {
 
  private:
   std::unique_ptr<z_stream_s> FStream;
-  std::vector<unsigned char> FRows;
+  std::vector<unsigned char> FRows;    // the strip's predicted samples
+  std::vector<unsigned char> FPacked;  // room for the most the samples can pack to
 };
 
 // Every strip of `pixels` (Format_RGB32), `rowsPerStrip` rows each but the last, packed by this

@@ -78,8 +78,7 @@ TGDIPlusSubset::TResolution TGDIPlusSubset::PageResolution(const emf::TMetafile&
   return {static_cast<double>(screen.LogPixelsX), static_cast<double>(screen.LogPixelsY)};
 }
 
-QImage TGDIPlusSubset::Rasterize(const emf::TMetafile& metafile, const QColor& backColor,
-                                 TResolution resolution) const {
+QSize TGDIPlusSubset::PageImageSize(const emf::TMetafile& metafile, TResolution resolution) {
   const double width =
       std::round(std::abs(metafile.MMWidth()) * resolution.X / kHundredthsOfMmPerInch);
   const double height =
@@ -96,11 +95,19 @@ QImage TGDIPlusSubset::Rasterize(const emf::TMetafile& metafile, const QColor& b
                             .arg(height)
                             .toStdString());
   }
-  const gdi::TRect whole{0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
-  QImage image(whole.Right, whole.Bottom, QImage::Format_RGB32);
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+QImage TGDIPlusSubset::NewPageImage(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
   if (image.isNull()) {
     throw EPreviewError("There is not enough memory to make the page's image");
   }
+  return image;
+}
+
+void TGDIPlusSubset::Paint(QImage& image, const emf::TMetafile& metafile, const QColor& backColor,
+                           TResolution resolution) const {
   image.setDotsPerMeterX(static_cast<int>(std::lround(resolution.X * kInchesPerMetre)));
   image.setDotsPerMeterY(static_cast<int>(std::lround(resolution.Y * kInchesPerMetre)));
   QColor paper = backColor;
@@ -109,8 +116,27 @@ QImage TGDIPlusSubset::Rasterize(const emf::TMetafile& metafile, const QColor& b
   QPainter painter(&image);
   gdi::TPainterDc dc(painter, gdi::TDeviceMetrics::Of(image));
   dc.SetSmooth(FAvailable);
-  emf::PlayMetafile(emf::AsBytes(metafile.Bytes()), dc, whole);
+  emf::PlayMetafile(emf::AsBytes(metafile.Bytes()), dc, {0, 0, image.width(), image.height()});
+}
+
+QImage TGDIPlusSubset::Rasterize(const emf::TMetafile& metafile, const QColor& backColor,
+                                 TResolution resolution) const {
+  QImage image = NewPageImage(PageImageSize(metafile, resolution));
+  Paint(image, metafile, backColor, resolution);
   return image;
+}
+
+QImage& TGDIPlusSubset::TMultiFrameRec::Canvas(QSize size) {
+  for (QImage& frame : Drawn) {
+    if (frame.size() == size && frame.isDetached()) {
+      return frame;
+    }
+  }
+  Drawn.push_back(NewPageImage(size));
+  if (Drawn.size() > kFramesKept) {
+    Drawn.pop_front();
+  }
+  return Drawn.back();
 }
 
 QImage TGDIPlusSubset::CreateBitmap(const emf::TMetafile& metafile, const QColor& backColor,
@@ -141,8 +167,10 @@ std::unique_ptr<TGDIPlusSubset::TMultiFrameRec> TGDIPlusSubset::MultiFrameBegin(
 void TGDIPlusSubset::MultiFrameNext(TMultiFrameRec& frames, const emf::TMetafile& nextPage,
                                     const QColor& backColor) const {
   const TResolution resolution = PageResolution(nextPage, frames.DotsPerInch);
+  QImage& frame = frames.Canvas(PageImageSize(nextPage, resolution));
+  Paint(frame, nextPage, backColor, resolution);
   // A frame the writer refuses is left out there; the writer keeps the file whole without it.
-  frames.Encoder->AddFrame(Rasterize(nextPage, backColor, resolution), resolution.X, resolution.Y);
+  frames.Encoder->AddFrame(frame, resolution.X, resolution.Y);
 }
 
 int TGDIPlusSubset::MultiFrameEnd(std::unique_ptr<TMultiFrameRec>& frames) const {

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -25,8 +27,15 @@ class TGDIPlusSubset {
   // caller too once it has drawn it.
   struct TMultiFrameRec {
     imaging::TMultiPageTiffWriter Writer;
-    int DotsPerInch = 0;                                  // 0: each page's own resolution
+    int DotsPerInch = 0;                                    // 0: each page's own resolution
     std::optional<imaging::TTiffEncodingPipeline> Encoder;  // once the first frame is written
+    // The frames drawn last. A page is drawn into one the encoder has let go of, as fresh memory
+    // for every page would cost the system a fault and a clearing for each page of memory.
+    std::deque<QImage> Drawn;
+    static constexpr std::size_t kFramesKept = 4;  // the encoder holds three at most
+
+    // An image of `size` that nobody else holds, from the ones drawn or new.
+    QImage& Canvas(QSize size);
   };
 
   explicit TGDIPlusSubset(bool available = true);
@@ -72,6 +81,12 @@ class TGDIPlusSubset {
     double Y;
   };
   static TResolution PageResolution(const emf::TMetafile& metafile, int dotsPerInch);
+  // Raises when the page would make an image too large to be a page.
+  static QSize PageImageSize(const emf::TMetafile& metafile, TResolution resolution);
+  static QImage NewPageImage(QSize size);
+  // Paints the page over the whole of `image`, at `resolution`.
+  void Paint(QImage& image, const emf::TMetafile& metafile, const QColor& backColor,
+             TResolution resolution) const;
   QImage Rasterize(const emf::TMetafile& metafile, const QColor& backColor,
                    TResolution resolution) const;
 
