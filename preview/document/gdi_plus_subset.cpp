@@ -1,6 +1,7 @@
 #include "preview/document/gdi_plus_subset.h"
 
 #include <QPainter>
+#include <atomic>
 #include <cmath>
 
 #include "platform/emf/byte_span.h"
@@ -129,6 +130,9 @@ QImage TGDIPlusSubset::Rasterize(const emf::TMetafile& metafile, const QColor& b
 QImage& TGDIPlusSubset::TMultiFrameRec::Canvas(QSize size) {
   for (QImage& frame : Drawn) {
     if (frame.size() == size && frame.isDetached()) {
+      // The encoder's threads last read these pixels before letting go of them; the fence
+      // orders that before the page drawn here.
+      std::atomic_thread_fence(std::memory_order_acquire);
       return frame;
     }
   }
