@@ -2,17 +2,14 @@
 // 10,000-page document against a plain copy of the same bytes, peak memory of a 10,000-page
 // document against a 100-page one, and random page fetches through the cache.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
-#include <cstring>
 #include <random>
 #include <vector>
 
+#include "bench/child_peak_memory.h"
 #include "preview/store/metafile_list.h"
 #include "preview/store/page_file.h"
 #include "preview/store/stream_io.h"
@@ -21,6 +18,8 @@
 namespace {
 
 using namespace quenda::preview;
+using quenda::bench::MeasurePeakInFreshProcess;
+using quenda::bench::ReportPeakMemory;
 
 constexpr int kLargeDocument = 10'000;
 constexpr int kRectanglesPerPage = 200;  // about 4.9 KB a page, a plain text page's size
@@ -101,11 +100,8 @@ void BM_FetchRandomPages(benchmark::State& state) {
 }
 BENCHMARK(BM_FetchRandomPages)->UseRealTime();
 
-// What a user's session with a document costs: a fresh process (this program, started again)
-// loads the document, fetches every page and saves it, and reports its peak resident memory in
-// KB. A forked child would inherit the benchmark's own heap and hide the document's growth.
-constexpr const char* kMeasurePeak = "--measure-peak";
-
+// What a user's session with a document costs, in the measuring run (see child_peak_memory.h):
+// loads the document, fetches every page and saves it.
 int MeasurePeak(const QString& source) {
   {
     TMetafileList list;
@@ -115,29 +111,11 @@ int MeasurePeak(const QString& source) {
     }
     list.SaveToFile(BenchFile("peak"));
   }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%ld\n", usage.ru_maxrss);
-  return 0;
+  return ReportPeakMemory();
 }
 
 void BM_PeakMemory(benchmark::State& state) {
-  const QString source = PageFile(static_cast<int>(state.range(0)));
-  long peakKb = 0;
-  for (auto _ : state) {
-    const QByteArray command = QStringLiteral("/proc/%1/exe %2 '%3'")
-                                   .arg(getpid())
-                                   .arg(kMeasurePeak, source)
-                                   .toLocal8Bit();
-    FILE* child = popen(command.constData(), "r");
-    if (child == nullptr || std::fscanf(child, "%ld", &peakKb) != 1) {
-      state.SkipWithError("the measuring process did not report");
-    }
-    if (child != nullptr) {
-      pclose(child);
-    }
-  }
-  state.counters["peak_rss_kb"] = static_cast<double>(peakKb);
+  MeasurePeakInFreshProcess(state, PageFile(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_PeakMemory)
     ->Arg(100)
@@ -148,7 +126,7 @@ BENCHMARK(BM_PeakMemory)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], kMeasurePeak) == 0) {
+  if (quenda::bench::IsMeasuringRun(argc, argv)) {
     return MeasurePeak(QString::fromLocal8Bit(argv[2]));
   }
   benchmark::Initialize(&argc, argv);

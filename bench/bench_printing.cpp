@@ -3,17 +3,14 @@
 // pages drawn straight with QPainter, in pages per second; and the peak memory of printing
 // 1,000 pages against 10, each in a fresh process.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <cstdio>
-#include <cstring>
 
+#include "bench/child_peak_memory.h"
 #include "bench/report_pages.h"
 #include "platform/printing/printer.h"
 #include "platform/printing/system_printer.h"
@@ -23,8 +20,11 @@ namespace {
 
 using namespace quenda;
 using namespace quenda::preview;
+using quenda::bench::IsMeasuringRun;
+using quenda::bench::MeasurePeakInFreshProcess;
 using quenda::bench::PageText;
 using quenda::bench::RecordReport;
+using quenda::bench::ReportPeakMemory;
 
 constexpr int kReportPages = 100;
 constexpr char kQueue[] = "QuendaPDF";
@@ -85,10 +85,8 @@ void BM_QtPdfPrinter(benchmark::State& state) {
 }
 BENCHMARK(BM_QtPdfPrinter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A fresh process (this program, started again) records `pages` pages and prints them to a PDF
-// file through the same Qt printer, then reports its peak resident memory in KB.
-constexpr const char* kMeasurePeak = "--measure-peak";
-
+// The measuring run (see child_peak_memory.h): records `pages` pages and prints them to a PDF
+// file through the same Qt printer.
 int MeasurePeak(int pages) {
   const QString fileName = QDir(QDir::tempPath()).filePath("quenda-bench-peak.pdf");
   {
@@ -99,29 +97,11 @@ int MeasurePeak(int pages) {
     printing::TPrinter::SetGlobal(nullptr);
   }
   QFile::remove(fileName);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%ld\n", usage.ru_maxrss);
-  return 0;
+  return ReportPeakMemory();
 }
 
 void BM_PrintPeakMemory(benchmark::State& state) {
-  long peakKb = 0;
-  for (auto _ : state) {
-    const QByteArray command = QStringLiteral("/proc/%1/exe %2 %3")
-                                   .arg(getpid())
-                                   .arg(kMeasurePeak)
-                                   .arg(state.range(0))
-                                   .toLocal8Bit();
-    FILE* child = popen(command.constData(), "r");
-    if (child == nullptr || std::fscanf(child, "%ld", &peakKb) != 1) {
-      state.SkipWithError("the measuring process did not report");
-    }
-    if (child != nullptr) {
-      pclose(child);
-    }
-  }
-  state.counters["peak_rss_kb"] = static_cast<double>(peakKb);
+  MeasurePeakInFreshProcess(state, QString::number(state.range(0)));
 }
 BENCHMARK(BM_PrintPeakMemory)->Arg(10)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -132,7 +112,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QGuiApplication application(argc, argv);
-  if (argc == 3 && std::strcmp(argv[1], kMeasurePeak) == 0) {
+  if (IsMeasuringRun(argc, argv)) {
     return MeasurePeak(QString::fromLocal8Bit(argv[2]).toInt());
   }
   benchmark::Initialize(&argc, argv);
