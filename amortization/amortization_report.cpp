@@ -29,10 +29,6 @@ constexpr print_object::Word kHeadShading = 235;
 constexpr std::int32_t kColumnCount = 5;
 constexpr int kPercentDone = 100;
 
-constexpr TColor Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  return red | green << 8 | blue << 16;
-}
-
 long double NumberOf(const QString& text, const char* what) {
   if (const std::optional<long double> value = ParseDecimal(text))
     return *value;
@@ -115,7 +111,8 @@ void TAmortizationReport::SetPageDefaults() {
   font.SetStyle({fsBold});
   Prn.SetFontInfo(font);
   const Single headingLine = Prn.GetLineHeightInches();
-  Prn.SetHeaderDim(kLeft, 0.5f, kRight, 1.5f * headingLine + 0.625f, true, 0, Rgb(255, 255, 230));
+  Prn.SetHeaderDim(kLeft, 0.5f, kRight, 1.5f * headingLine + 0.625f, true, 0,
+                   RgbColor(255, 255, 230));
   Prn.SetDetailTopBottom(2 * headingLine + 0.625f, kBottom - 0.5f);
   Prn.RestoreCurrentFont();
 
@@ -124,7 +121,7 @@ void TAmortizationReport::SetPageDefaults() {
   Prn.SetPageNumberInfo(kBottom + bodyLine, "Page %d", 1, true, font);
 
   font = MakeFont("Arial", 10, {}, clBlue);
-  Prn.SetFooterDim(kLeft, kBottom - 0.4f, kRight, kBottom, true, 0, Rgb(240, 185, 155));
+  Prn.SetFooterDim(kLeft, kBottom - 0.4f, kRight, kBottom, true, 0, RgbColor(240, 185, 155));
   Prn.SetFooterInfo(1, kBottom - 0.25f, "::La Union de Los Cuatro Elementos en Uno.", 1, font);
 }
 

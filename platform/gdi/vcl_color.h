@@ -15,6 +15,11 @@ constexpr TColor SystemColor(std::int32_t index) {
   return static_cast<TColor>(std::int64_t{-0x7FFFFFFF} - 1 + index);
 }
 
+// The colour of these red, green and blue intensities.
+constexpr TColor RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  return static_cast<TColor>(Rgb(red, green, blue));
+}
+
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;
 inline constexpr TColor clGreen = 0x008000;

@@ -57,7 +57,7 @@ gdi::vcl::TColor RandomColor(QRandomGenerator& generator) {
   const std::uint8_t r = channel();
   const std::uint8_t g = channel();
   const std::uint8_t b = channel();
-  return static_cast<gdi::vcl::TColor>(gdi::Rgb(r, g, b));
+  return gdi::vcl::RgbColor(r, g, b);
 }
 
 }  // namespace
