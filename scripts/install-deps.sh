@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils openbox
   fonts-liberation fonts-dejavu-core fonts-wine
   poppler-utils libtiff-tools qpdf
+  tesseract-ocr tesseract-ocr-eng tesseract-ocr-spa
   "$@"
 )
 
