@@ -320,11 +320,13 @@ void TDcPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
   if (text.isEmpty())
     return;
   const QFont font = textItem.font();
-  QPaintDevice* device = paintDevice();
+  // The font carries the resolution it was resolved for: ours when the painter set it, another
+  // device's when a layout made for that device draws through a scaled painter (rich text laid
+  // out at 1440 dpi). Its size in the painter's units comes from that resolution, as the glyphs
+  // Qt itself would draw; this device's own would shrink such text by the ratio of the two.
+  const QFontMetricsF metrics(font);
   const double pixels =
-      font.pixelSize() > 0
-          ? font.pixelSize()
-          : font.pointSizeF() * (device != nullptr ? device->logicalDpiY() : 96) / 72;
+      font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * metrics.fontDpi() / 72;
   TLogFont lf;
   lf.Height = -static_cast<std::int32_t>(std::lround(pixels * kSubpixels));
   lf.Weight = font.weight();
@@ -340,7 +342,6 @@ void TDcPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
 
   // Advances of Qt's own layout: each character's width, scaled so that they add up to the
   // width Qt laid the item out with.
-  const QFontMetricsF metrics(font, device);
   std::vector<double> widths(static_cast<std::size_t>(text.size()), 0.0);
   double total = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {

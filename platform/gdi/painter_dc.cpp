@@ -941,6 +941,11 @@ void TPainterDc::ExtTextOut(TPoint point, std::uint32_t options, const std::opti
   const auto* lf = fontObject != nullptr ? std::get_if<TLogFont>(fontObject) : nullptr;
   QTransform local;
   local.translate(origin.x(), origin.y());
+  // A world transform that turns the logical x axis turns the baseline with it, as GDI's
+  // advanced graphics mode does; an axis that is only mirrored leaves the text upright.
+  const QTransform mapping = Mapping();
+  if (mapping.m12() != 0)
+    local.rotate(std::atan2(mapping.m12(), mapping.m11()) * 180 / std::numbers::pi);
   if (lf != nullptr && lf->Escapement != 0)
     local.rotate(-lf->Escapement / 10.0);
 

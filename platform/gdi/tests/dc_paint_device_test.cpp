@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
@@ -83,6 +84,18 @@ TEST(DcPaintDevice, ShapesImagesTransformsAndClipsMatchDirectDrawing) {
   }
 }
 
+// The box of the dark pixels: where the text's ink lies.
+QRect InkBox(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128)
+        box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
 void Text(QPainter& p) {
   p.setFont(QFont(QStringLiteral("Liberation Sans"), 14));
   p.setPen(Qt::black);
@@ -97,23 +110,65 @@ void Text(QPainter& p) {
 TEST(DcPaintDevice, TextKeepsItsPlaceAndWidth) {
   const QImage direct = Direct(Text);
   const QImage recorded = ThroughDc(Text);
-  auto ink = [](const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        if (qGray(image.pixel(x, y)) < 128)
-          box |= QRect(x, y, 1, 1);
-      }
-    }
-    return box;
-  };
-  const QRect a = ink(direct), b = ink(recorded);
+  const QRect a = InkBox(direct), b = InkBox(recorded);
   EXPECT_FALSE(b.isEmpty());
   EXPECT_NEAR(a.left(), b.left(), 2);
   EXPECT_NEAR(a.right(), b.right(), 3);
   EXPECT_NEAR(a.top(), b.top(), 2);
   EXPECT_NEAR(a.bottom(), b.bottom(), 2);
   EXPECT_LT(Difference(direct, recorded), 0.03);
+}
+
+// Text whose painter is transformed away from the device's pixels: the glyphs must come out as
+// Qt draws them, neither shrunk nor grown by the transform a second time.
+TEST(DcPaintDevice, TextUnderAScaledOrRotatedPainterKeepsItsSize) {
+  // Rich text laid out for a device of 1440 dots per inch, drawn at 96: the page layout's way.
+  QImage reference(1, 1, QImage::Format_RGB32);
+  reference.setDotsPerMeterX(qRound(1440 / 0.0254));
+  reference.setDotsPerMeterY(qRound(1440 / 0.0254));
+  QTextDocument laidOutFine;
+  laidOutFine.documentLayout()->setPaintDevice(&reference);
+  laidOutFine.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 12));
+  laidOutFine.setPlainText(QStringLiteral("Pagaré Número: 1/12"));
+  laidOutFine.setTextWidth(3 * 1440);
+  struct Case {
+    const char* Name;
+    std::function<void(QPainter&)> Draw;
+  };
+  const Case cases[] = {
+      {"layout at 1440 dpi",
+       [&](QPainter& p) {
+         p.translate(10, 40);
+         p.scale(96.0 / 1440, 96.0 / 1440);
+         laidOutFine.drawContents(&p);
+       }},
+      {"scaled up",
+       [](QPainter& p) {
+         p.setFont(QFont(QStringLiteral("Liberation Sans"), 6));
+         p.translate(10, 60);
+         p.scale(2.5, 2.5);
+         p.drawText(QPointF(0, 0), QStringLiteral("Pagaré 1/12"));
+       }},
+      {"rotated",
+       [](QPainter& p) {
+         p.setFont(QFont(QStringLiteral("Liberation Sans"), 14));
+         p.translate(40, 20);
+         p.rotate(30);
+         p.drawText(QPointF(0, 0), QStringLiteral("Pagaré 1/12"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QImage direct = Direct(c.Draw);
+    const QImage recorded = ThroughDc(c.Draw);
+    const QRect a = InkBox(direct), b = InkBox(recorded);
+    ASSERT_GT(a.height(), 10);
+    EXPECT_NEAR(b.left(), a.left(), 2);
+    EXPECT_NEAR(b.right(), a.right(), 3);
+    EXPECT_NEAR(b.top(), a.top(), 2);
+    EXPECT_NEAR(b.bottom(), a.bottom(), 2);
+    EXPECT_LT(Difference(direct, recorded), 0.03);
+  }
 }
 
 }  // namespace
