@@ -183,7 +183,9 @@ void TDcPaintEngine::ApplyClip() {
   QPainter* p = painter();
   if (p == nullptr || !p->hasClipping())
     return;
-  const QPainterPath clip = p->transform().map(p->clipPath());
+  // The state's matrix, not the painter's own: it holds the offset of a child widget rendered
+  // into its parent's device, so the clip lands where that child draws.
+  const QPainterPath clip = FTransform.map(p->clipPath());
   FDc.SetWorldTransform(
       CombineTransform(ToXForm(QTransform::fromScale(1 / kSubpixels, 1 / kSubpixels)), FBaseWorld));
   FDc.BeginPath();

@@ -12,9 +12,11 @@
 #include <cstdlib>
 
 #include "platform/emf/tests/recorded_text.h"
+#include "platform/gdi/vcl_bitmap.h"
 #include "preview/document/gdi_plus_subset.h"
 #include "preview/view/preview_control.h"
 #include "preview/view/win_control_image.h"
+#include "testing/reading.h"
 
 namespace quenda::preview {
 namespace {
@@ -93,6 +95,24 @@ TEST(WinControlImage, IsDrawnIntoThePageLikeAPicture) {
             (gdi::TRect{160, 240, 400, 400}));
   control.EndDoc();
   EXPECT_TRUE(RecordedText(control.Pages(1)->Bytes()).contains(QLatin1String("Approve")));
+}
+
+// The form captured onto a page twice its natural size, and the page drawn at 200 dots per
+// inch: what a reader of the printed page sees of it, the text the line edit clips to its frame
+// included.
+TEST(WinControlImage, ReadsAsTheFormOnAPageDrawnLarger) {
+  TPreviewControl control;
+  control.SetUnits(mmHiMetric);
+  TLoanForm form;
+  control.BeginDoc();
+  const std::int32_t width = 2 * 240 * 2540 / 96;
+  control.PaintWinControlEx({1000, 1000, 1000 + width, 1000 + width}, form, true, false, false);
+  control.EndDoc();
+  constexpr double kPixelsPerUnit = 200 / 2540.0;
+  gdi::vcl::TBitmap page(static_cast<int>(control.PaperWidth() * kPixelsPerUnit),
+                         static_cast<int>(control.PaperHeight() * kPixelsPerUnit));
+  control.DrawPage(1, page.Canvas(), {0, 0, page.Width(), page.Height()}, false);
+  EXPECT_TRUE(quenda::testing::ReadsAs(page.Image(), "Borrower Full name Ana Quenda Approve"));
 }
 
 }  // namespace
