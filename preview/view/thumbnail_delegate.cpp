@@ -60,6 +60,9 @@ void TThumbnailDelegate::PaintPage(int pageNo) const {
       rect = FView.GetMarkerArea() & FView.PageRect;
       marker.MarkerRect = rect;
     }
+    // The picture is shared by every thumbnail and only its page is painted afresh for each:
+    // a grip reaching past the page would stay on the frames of the pages drawn after it.
+    picture.setClipRect(FView.PageRect);
     TThumbnailMarker::Draw(picture, rect, FView.FMarkerColor);
   }
 }

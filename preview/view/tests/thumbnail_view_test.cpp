@@ -415,5 +415,35 @@ TEST_F(ThumbnailViewTest, ThumbnailPixelsAreThePagesOwnRenderingAtThatSize) {
   EXPECT_TRUE(testing::InkBounds(own).isValid());
 }
 
+// The thumbnails share one picture; the marker of the visible part, whose grip reaches past the
+// page's right edge when the preview shows the page's full width, stays on the current page.
+TEST_F(ThumbnailViewTest, TheVisiblePartIsMarkedOnTheCurrentPageAlone) {
+  const QColor marker(1, 254, 3);
+  view->SetMarkerColor(marker);
+  Record(4);
+  view->SetZoom(20);
+  preview->SetZoomState(zsZoomToWidth);
+  Settle();
+  const QImage shown = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int pageNo = 1; pageNo <= 4; ++pageNo) {
+    QRect pageRect;
+    QRect boxRect;
+    QPoint origin;
+    PictureGeometry(pageNo, pageRect, boxRect, origin);
+    const QRect picture = boxRect.translated(origin) & shown.rect();
+    int marked = 0;
+    for (int y = picture.top(); y <= picture.bottom(); ++y) {
+      for (int x = picture.left(); x <= picture.right(); ++x) {
+        marked += shown.pixel(x, y) == marker.rgb();
+      }
+    }
+    if (pageNo == preview->CurrentPage()) {
+      EXPECT_GT(marked, 0) << "page " << pageNo;
+    } else {
+      EXPECT_EQ(marked, 0) << "page " << pageNo;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quenda::preview
