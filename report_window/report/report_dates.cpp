@@ -34,11 +34,28 @@ QString ShortDateText(const QDate& date) {
   return QLocale::system().toString(date, QLocale::ShortFormat);
 }
 
+QString WithoutTimeZone(const QString& timeFormat) {
+  QString kept;
+  bool quoted = false;
+  for (const QChar c : timeFormat) {
+    if (c == QLatin1Char('\'')) {
+      quoted = !quoted;
+    } else if (!quoted && c == QLatin1Char('t')) {
+      continue;
+    }
+    kept += c;
+  }
+  return kept.simplified();
+}
+
 QString DateTimeText(const QDateTime& moment) {
   const QLocale locale = QLocale::system();
   QString text = locale.toString(moment.date(), QLocale::ShortFormat);
   if (moment.time() != QTime(0, 0)) {
-    text += QLatin1Char(' ') + locale.toString(moment.time(), QLocale::LongFormat);
+    // Qt's long format ends in the time zone's name, which the long time formats of the
+    // desktops the notes were written for do not carry.
+    text += QLatin1Char(' ') +
+            locale.toString(moment.time(), WithoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
   }
   return text;
 }

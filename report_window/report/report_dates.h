@@ -26,8 +26,10 @@ QDate DueDate(const QDate& start, int months);
 
 // In the system's short date format.
 QString ShortDateText(const QDate& date);
-// In the system's short date format followed by its long time format; the time is left out at
-// exactly midnight.
+// A time format without its time zone's name ("t" outside quotes).
+QString WithoutTimeZone(const QString& timeFormat);
+// In the system's short date format followed by its long time format without the time zone; the
+// time is left out at exactly midnight.
 QString DateTimeText(const QDateTime& moment);
 
 }  // namespace quenda::report

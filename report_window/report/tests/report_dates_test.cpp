@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QTimeZone>
 
 namespace quenda::report {
 namespace {
@@ -48,14 +49,30 @@ TEST(ReportDatesTest, TextThatIsNoDateIsRefused) {
   }
 }
 
-TEST(ReportDatesTest, SigningMomentLeavesOutMidnight) {
+TEST(ReportDatesTest, SigningMomentLeavesOutMidnightAndTheTimeZone) {
   const QLocale locale = QLocale::system();
   const QDate day(2026, 12, 16);
   EXPECT_EQ(DateTimeText(QDateTime(day, QTime(0, 0))), locale.toString(day, QLocale::ShortFormat));
-  EXPECT_EQ(DateTimeText(QDateTime(day, QTime(9, 30, 15))),
-            locale.toString(day, QLocale::ShortFormat) + ' ' +
-                locale.toString(QTime(9, 30, 15), QLocale::LongFormat));
+  const QDateTime signedAt(day, QTime(9, 30, 15), QTimeZone::utc());
+  const QString text = DateTimeText(signedAt);
+  EXPECT_EQ(text, locale.toString(day, QLocale::ShortFormat) + ' ' +
+                      locale.toString(QTime(9, 30, 15),
+                                      WithoutTimeZone(locale.timeFormat(QLocale::LongFormat))));
+  EXPECT_FALSE(text.contains("UTC")) << text.toStdString();
   EXPECT_EQ(ShortDateText(day), locale.toString(day, QLocale::ShortFormat));
+}
+
+TEST(ReportDatesTest, TimeFormatLosesOnlyTheZoneOutsideQuotes) {
+  const std::pair<QString, QString> cases[] = {
+      {"HH:mm:ss t", "HH:mm:ss"}, {"h:mm:ss AP t", "h:mm:ss AP"},
+      {"t HH:mm:ss", "HH:mm:ss"}, {"H:mm:ss 'at' t", "H:mm:ss 'at'"},
+      {"HH:mm:ss", "HH:mm:ss"},
+  };
+  for (const auto& [format, expected] : cases) {
+    EXPECT_EQ(WithoutTimeZone(format), expected) << format.toStdString();
+  }
+  // The system's own long format, whatever the locale it runs in.
+  EXPECT_FALSE(WithoutTimeZone(QLocale::system().timeFormat(QLocale::LongFormat)).contains('t'));
 }
 
 }  // namespace
