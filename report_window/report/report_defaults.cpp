@@ -1,5 +1,7 @@
 #include "report_window/report/report_defaults.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,6 +14,16 @@ std::unique_ptr<QTextDocument> DefaultRichText() {
   text->setDefaultFont(QFont(QStringLiteral("Arial"), 8));
   text->setPlainText(QStringLiteral("The \"ZazeVivo.rtf\" \nfile \ncould not be \nfound!"));
   return text;
+}
+
+QString RichTextFileIn(const QString& folder) {
+  static const QString name = QStringLiteral("ZAZEVIVO.rtf");
+  const QDir dir(folder);
+  if (QFileInfo(dir.filePath(name)).isFile()) {
+    return dir.filePath(name);
+  }
+  const QStringList matches = dir.entryList({name}, QDir::Files | QDir::Readable, QDir::Name);
+  return matches.isEmpty() ? QString() : dir.filePath(matches.first());
 }
 
 QImage DefaultPagePicture() {
@@ -44,6 +56,14 @@ preview::TPDFDocumentInfo MasterReportPDFInfo() {
   info.SetTitle(QStringLiteral("Master Report"));
   info.SetAuthor(QStringLiteral("https://quenda.example/"));
   return info;
+}
+
+void PrepareReportDocument(preview::TPreviewDocument& document) {
+  gdi::vcl::TFont font;
+  font.SetName(QStringLiteral("Tahoma"));
+  font.SetSize(8);
+  document.SetFont(font);
+  document.SetPDFDocumentInfo(MasterReportPDFInfo());
 }
 
 QString UnitsMenuCaption(preview::TUnits units) {

@@ -26,7 +26,6 @@ namespace quenda::report::tool {
 namespace {
 
 constexpr char kRegisterPicture[] = "Quenda.bmp";
-constexpr char kDefaultRichTextFile[] = "ZAZEVIVO.rtf";
 
 void OpenRegister(loan_register::TLoanStore& store, const QString& folder) {
   if (!loan_register::RegisterFilesExist(folder)) {
@@ -59,8 +58,8 @@ QImage ReadPicture(const QString& fileName) {
 std::unique_ptr<QTextDocument> ReadRichText(const TReportOptions& options, QTextStream& progress) {
   QString fileName = options.RichTextFile;
   if (fileName.isEmpty()) {
-    fileName = QDir(options.RegisterFolder).filePath(kDefaultRichTextFile);
-    if (!QFileInfo::exists(fileName)) {
+    fileName = RichTextFileIn(options.RegisterFolder);
+    if (fileName.isEmpty()) {
       return nullptr;
     }
   }
@@ -108,7 +107,7 @@ class TLoanReports {
     // A few pages in memory are enough: each report is written, then dropped.
     FDocument.SetCacheSize(2);
     FDocument.SetUnits(options.Units);
-    FDocument.SetPDFDocumentInfo(MasterReportPDFInfo());
+    PrepareReportDocument(FDocument);
     FReport.SetUnitsCaption(UnitsMenuCaption(options.Units));
     FReport.SetPageSetup(PageSetupFor(FDocument, FReport.PageSetup(), options.Paper));
   }

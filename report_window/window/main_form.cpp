@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -27,7 +26,6 @@
 namespace quenda::report_window {
 namespace {
 
-constexpr char kRichTextFile[] = "ZAZEVIVO.rtf";
 constexpr int kThumbnailWidth = 161;
 constexpr int kSplitterMinSize = 50;
 
@@ -35,9 +33,6 @@ const std::vector<TStatusBar::TPanel> kStatusPanels = {
     {150, Qt::AlignHCenter}, {80, Qt::AlignHCenter},  {200, Qt::AlignHCenter},
     {120, Qt::AlignHCenter}, {120, Qt::AlignHCenter}, {50, Qt::AlignHCenter},
     {50, Qt::AlignLeft}};
-
-// The text of the rich-text pages when no file gives one.
-const QStringList kDefaultRichText = {"The \"ZazeVivo.rtf\" ", "file ", "could not be ", "found!"};
 
 }  // namespace
 
@@ -58,10 +53,7 @@ TMainForm::TMainForm(loan_register::TForm1& form1, const QStringList& arguments,
   PrintPreview->setFrameShape(QFrame::NoFrame);
   PrintPreview->SetHorzScrollMargin(10);
   PrintPreview->SetVertScrollMargin(10);
-  gdi::vcl::TFont previewFont;
-  previewFont.SetName("Tahoma");
-  previewFont.SetSize(8);
-  PrintPreview->SetFont(previewFont);
+  report::PrepareReportDocument(PrintPreview->Document());
   PrintPreview->SetPaperType(preview::pLetter);
   PrintPreview->PaperView().SetPopupMenu(PagePopupMenu);
   PrintPreview->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -69,7 +61,6 @@ TMainForm::TMainForm(loan_register::TForm1& form1, const QStringList& arguments,
           [this](const QPoint& pos) { PreviewPopupMenu->popup(PrintPreview->mapToGlobal(pos)); });
   PrintPreview->SetPrintableAreaColor(Qt::red);
   PrintPreview->SetPrintJobTitle("Quenda Sample Print");
-  PrintPreview->SetPDFDocumentInfo(report::MasterReportPDFInfo());
 
   ThumbnailPreview = new preview::TThumbnailView(this);
   ThumbnailPreview->setObjectName("ThumbnailPreview");
@@ -153,8 +144,8 @@ void TMainForm::FormCreate(const QStringList& arguments, const QString& programF
     RichEdit1->LoadFromFile(arguments.first());
     return;
   }
-  const QString besideProgram = QDir(programFolder).filePath(kRichTextFile);
-  if (QFileInfo(besideProgram).isFile()) {
+  const QString besideProgram = report::RichTextFileIn(programFolder);
+  if (!besideProgram.isEmpty()) {
     RichEdit1->LoadFromFile(besideProgram);
   }
 }

@@ -306,19 +306,24 @@ TEST_F(ReportWindow, RichTextComesFromTheFirstArgumentThenBesideTheProgramThenTh
   WriteRichText(argument, "Text of the argument");
   struct Case {
     QStringList Arguments;
-    bool BesideProgram;
+    const char* BesideProgram;  // the name of the file beside the program, if any
     const char* Expected;
   };
   const std::vector<Case> cases = {
-      {{argument, "ignored.rtf"}, true, "Text of the argument"},
-      {{}, true, "Text beside the program"},
-      {{FilePath("missing.rtf")}, true, "Text beside the program"},
-      {{}, false, "The \"ZazeVivo.rtf\" \nfile \ncould not be \nfound!"}};
+      {{argument, "ignored.rtf"}, "ZAZEVIVO.rtf", "Text of the argument"},
+      {{}, "ZAZEVIVO.rtf", "Text beside the program"},
+      {{FilePath("missing.rtf")}, "ZAZEVIVO.rtf", "Text beside the program"},
+      // Named as the default text names it: found on a file system that tells case apart.
+      {{}, "ZazeVivo.rtf", "Text beside the program"},
+      {{}, "zazevivo.RTF", "Text beside the program"},
+      {{}, nullptr, "The \"ZazeVivo.rtf\" \nfile \ncould not be \nfound!"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Expected);
-    QFile::remove(FilePath("ZAZEVIVO.rtf"));
-    if (c.BesideProgram) {
-      WriteRichText(FilePath("ZAZEVIVO.rtf"), "Text beside the program");
+    for (const char* name : {"ZAZEVIVO.rtf", "ZazeVivo.rtf", "zazevivo.RTF"}) {
+      QFile::remove(FilePath(name));
+    }
+    if (c.BesideProgram != nullptr) {
+      WriteRichText(FilePath(c.BesideProgram), "Text beside the program");
     }
     mainForm.reset();
     form1.reset();

@@ -146,6 +146,34 @@ TToolRun RunReportTool(const QStringList& args) {
           QString::fromUtf8(tool.readAllStandardError())};
 }
 
+// The faces a PDF's fonts are embedded in, without their subset tags ("ABCDEF+Tahoma").
+QStringList PdfFaces(const QString& pdf) {
+  QStringList faces;
+  const QStringList lines = cups::Run("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+  for (const QString& line : lines.mid(2)) {  // below the heading and its rule
+    faces << line.section(' ', 0, 0).section('+', -1);
+  }
+  faces.removeDuplicates();
+  faces.sort();
+  return faces;
+}
+
+TEST_F(ReportFlow, TheToolsPdfIsSetInTheFacesOfTheWindowsOwn) {
+  MakeWindows();
+  OpenReportOnLoan(0);
+  ChooseInNextFileDialog(FilePath("window.pdf"));
+  mainForm->btnSavePDF->click();
+  // The program keeps the register open for writing; the tool runs after it, as a user would.
+  mainForm.reset();
+  form1.reset();
+  const TToolRun run = RunReportTool({dir.path(), "--loan", "1", "-o", FilePath("tool.pdf")});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  const QStringList faces = PdfFaces(FilePath("window.pdf"));
+  EXPECT_FALSE(faces.isEmpty());
+  EXPECT_EQ(PdfFaces(FilePath("tool.pdf")).join(", ").toStdString(),
+            faces.join(", ").toStdString());
+}
+
 TEST_F(ReportFlow, SnapshotRendersTheWindowOnTheLoanOffscreen) {
   const QString picture = FilePath("window.png");
   const TToolRun run =
