@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTransform>
 
 #include "amortization/tests/report_rig.h"
 #include "platform/printing/tests/cups_pdf.h"
+#include "testing/reading.h"
 
 namespace quenda::amortization {
 namespace {
@@ -49,6 +51,9 @@ TEST(AmortizationCups, TheDemoPageArrivesAsOneLandscapeLetterPageWithItsText) {
         "::La Union de Los Cuatro Elementos en Uno."})
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                             << text.toStdString();
+  // What a reader sees on the sheet, turned back to landscape, is the text the job carries.
+  const QImage sheet = RenderPdfPage(pdf, 1, 200).transformed(QTransform().rotate(90));
+  EXPECT_TRUE(quenda::testing::ReadsAs(sheet, text));
   QFile::remove(pdf);
 }
 

@@ -12,6 +12,7 @@
 
 #include "amortization/tests/report_rig.h"
 #include "print_object/print_run.h"
+#include "testing/reading.h"
 
 namespace quenda::amortization {
 namespace {
@@ -78,6 +79,15 @@ TEST_F(AmortizationReport, TheDemoPageCarriesItsTitlesHeadsAndCells) {
     EXPECT_NE(std::find(Previewed.Texts.begin(), Previewed.Texts.end(), QString(furniture)),
               Previewed.Texts.end())
         << furniture;
+  // The page as the preview shows it at 100 %, enlarged as a reader leans in, carries every
+  // recorded text legibly.
+  QStringList recorded;
+  for (const QString& text : Previewed.Texts)
+    recorded << text;
+  EXPECT_TRUE(
+      quenda::testing::ReadsAs(Previewed.Page.scaled(Previewed.Page.size() * 2, Qt::KeepAspectRatio,
+                                                     Qt::SmoothTransformation),
+                               recorded.join(' ')));
   // Without "Mirobel.bmp" the table ends with its empty lines and no picture.
   EXPECT_FALSE(HasPicture());
   EXPECT_FALSE(RunIsOpen());

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "platform/richtext/rtf_reader.h"
 #include "preview/document/preview_document.h"
+#include "preview/tool/pages_commands.h"
+#include "testing/reading.h"
 
 namespace quenda::preview::tool {
 namespace {
@@ -58,6 +62,28 @@ TEST_F(RichTextPagesToolTest, LaysTheTextOverThePagesItNeedsOnThePaperAsked) {
     EXPECT_EQ(document.PaperWidth(), c.Width);
     EXPECT_EQ(document.PaperHeight(), c.Height);
   }
+}
+
+// A file written by another program, laid over pages and each page drawn as quenda-pages render
+// draws it: OCR reads the file's own text on them.
+TEST_F(RichTextPagesToolTest, PagesOfAForeignFileReadAsItsText) {
+  const QString input = QUENDA_SHARED_TESTDATA "/rtf/rtfjs-sample.rtf";
+  const QString output = Path("sample.ppv");
+  ASSERT_EQ(Pages({input, "-o", output}), 0);
+  TPreviewDocument document;
+  document.LoadFromFile(output);
+  ASSERT_GE(document.TotalPages(), 1);
+  QString read;
+  for (int pageNo = 1; pageNo <= document.TotalPages(); ++pageNo) {
+    const QString png = Path(QString("page-%1.png").arg(pageNo));
+    QString report;
+    QTextStream out(&report);
+    ASSERT_EQ(RenderCommand({output, QString::number(pageNo), "-o", png, "--dpi", "200"}, out), 0);
+    read += quenda::testing::OcrText(QImage(png)) + '\n';
+  }
+  const QString text = richtext::ReadRtfFile(input).Document->toPlainText();
+  const double share = quenda::testing::ShareOfWordsRead(text, read);
+  EXPECT_GE(share, 0.8) << "text: " << text.toStdString() << "\nread: " << read.toStdString();
 }
 
 TEST_F(RichTextPagesToolTest, BadInputGivesAClearErrorAndNoFile) {

@@ -14,10 +14,13 @@
 
 #include "platform/app/error_handler.h"
 #include "platform/gdi/vcl_bitmap.h"
+#include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/preview_document.h"
 #include "preview/document/tests/document_fixture.h"
 #include "report_window/report/report_dates.h"
+#include "report_window/report/report_defaults.h"
 #include "report_window/report/tests/recorded_page.h"
+#include "testing/reading.h"
 
 namespace quenda::report {
 namespace {
@@ -266,6 +269,38 @@ TEST_F(MasterReportTest, LongClientNameIsCutAtTheBoxEdge) {
   RunTool("pdftoppm", {"-r", "127", "-f", "1", "-l", "1", "-singlefile", "-png",
                        folder.filePath("long.pdf"), folder.filePath("long")});
   expectCutAtBox(QImage(folder.filePath("long.png")), "poppler");
+}
+
+// What a reader sees: a note and the rich-text page, drawn by us and by poppler from the
+// exported PDF at 200 dots per inch, read back by OCR. Recorded text that comes out too small or
+// too large to read fails here, whatever the recorded runs say.
+TEST_F(MasterReportTest, ANoteAndTheRichTextPageReadAsTheirText) {
+  PrepareReportDocument(FDocument);
+  QTextDocument closing;
+  closing.setDefaultFont(QFont("Times New Roman", 11));
+  closing.setPlainText(
+      "Condiciones generales del préstamo\n"
+      "El deudor pagará cada cuota en la fecha de vencimiento indicada en el pagaré.\n"
+      "Any payment received after the due date carries the interest stated above.\n"
+      "Para cualquier aclaración, comuníquese con su agente en horario de oficina.");
+  FReport.SetRichText(closing);
+  FReport.GeneratePages();
+  ASSERT_EQ(FDocument.TotalPages(), 14);
+  QTemporaryDir folder;
+  const QString pdf = folder.filePath("report.pdf");
+  FDocument.SaveAsPDF(pdf);
+
+  constexpr int kDotsPerInch = 200;
+  const std::pair<int, QString> pages[] = {{1, Page(1).TextRuns().join(' ')},
+                                           {14, closing.toPlainText()}};
+  for (const auto& [pageNo, expected] : pages) {
+    EXPECT_TRUE(
+        quenda::testing::ReadsAs(RenderPage(FDocument, pageNo, kDotsPerInch / 2540.0), expected))
+        << "our drawing of page " << pageNo;
+    EXPECT_TRUE(quenda::testing::ReadsAs(
+        printing::testing::RenderPdfPage(pdf, pageNo, kDotsPerInch), expected))
+        << "poppler's drawing of page " << pageNo;
+  }
 }
 
 TEST_F(MasterReportTest, LongRichTextAddsFramedPagesBehindThePicturePage) {

@@ -16,6 +16,7 @@
 #include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/preview_document.h"
 #include "report_window/tool/report_output.h"
+#include "testing/reading.h"
 
 namespace quenda::report {
 namespace {
@@ -57,6 +58,33 @@ class ReportToolTest : public ::testing::Test {
   }
 
   QString Path(const QString& name) const { return FFolder.filePath(name); }
+
+  // The register's own rich-text file, named as the report's default text spells it; its text.
+  QString WriteRichTextFile() const {
+    QFile file(Path("ZazeVivo.rtf"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 "
+        "Condiciones generales del pr\\'e9stamo\\par "
+        "El deudor pagar\\'e1 cada cuota en la fecha de vencimiento indicada en el "
+        "pagar\\'e9.\\par "
+        "Any payment received after the due date carries the interest stated above.\\par}");
+    return "Condiciones generales del préstamo\n"
+           "El deudor pagará cada cuota en la fecha de vencimiento indicada en el pagaré.\n"
+           "Any payment received after the due date carries the interest stated above.";
+  }
+
+  // A note and the rich-text page of a report's PDF, drawn by poppler, read back by OCR.
+  void ExpectReadable(const QString& pdf, const QString& client, const QString& richText) const {
+    const QImage note = printing::testing::RenderPdfPage(pdf, 1, 200);
+    EXPECT_TRUE(quenda::testing::ReadsAs(
+        note, "Pagaré Número: 1/12 Yo, " + client +
+                  " , mayor de edad, identificado/a como aparece al pie de mi firma, actuando en "
+                  "nombre propio, por medio del presente escrito manifiesto, lo siguiente:"))
+        << pdf.toStdString() << ", page 1";
+    EXPECT_TRUE(quenda::testing::ReadsAs(printing::testing::RenderPdfPage(pdf, 14, 200), richText))
+        << pdf.toStdString() << ", page 14";
+  }
 
   QTemporaryDir FFolder;
 };
@@ -108,6 +136,7 @@ TEST_F(ReportToolTest, OneLoanToAPageFileATiffAndAPdf) {
   ASSERT_EQ(tif.ExitCode, 0) << tif.Err.toStdString();
   EXPECT_EQ(TiffFrames(Path("first.tif")), 14);
 
+  const QString richText = WriteRichTextFile();
   const TRun pdf = Run({"--loan", "5", "-o", Path("carla.pdf")});
   ASSERT_EQ(pdf.ExitCode, 0) << pdf.Err.toStdString();
   EXPECT_FALSE(printing::testing::Run("qpdf", {"--check", Path("carla.pdf")}).isEmpty());
@@ -117,6 +146,7 @@ TEST_F(ReportToolTest, OneLoanToAPageFileATiffAndAPdf) {
   const QString text = printing::testing::Run("pdftotext", {Path("carla.pdf"), "-"});
   EXPECT_TRUE(text.contains("Yo, Carla Méndez , mayor de edad"));
   EXPECT_TRUE(text.contains("Pagaré Número: 12/12"));
+  ExpectReadable(Path("carla.pdf"), "Carla Méndez", richText);
 }
 
 TEST_F(ReportToolTest, FailuresExitOneWithTheReasonAndLeaveNoFile) {
@@ -176,6 +206,7 @@ TEST_F(ReportToolTest, PrintsThroughTheSpooler) {
   for (const QString& old : spool.entryList({"*loan_5_*"}, QDir::Files)) {
     QFile::remove(spool.filePath(old));
   }
+  const QString richText = WriteRichTextFile();
   const TRun run = Run({"--loan", "5", "--print", "--printer", "QuendaPDF"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
   // The back end writes the job title with underscores for spaces.
@@ -185,6 +216,7 @@ TEST_F(ReportToolTest, PrintsThroughTheSpooler) {
   const QString text = printing::testing::Run("pdftotext", {"-layout", pdf, "-"});
   EXPECT_TRUE(text.contains("Pagaré Número: 12/12")) << text.left(400).toStdString();
   EXPECT_TRUE(text.contains("Carla Méndez"));
+  ExpectReadable(pdf, "Carla Méndez", richText);
 }
 
 TEST(ReportFileNameTest, ClientNamesBecomeSafeFileNames) {
