@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -118,6 +119,7 @@ QString PdfInfoField(const QString& pdf, const QString& field) {
 }
 
 TEST_F(ReportToolTest, OneLoanToAPageFileATiffAndAPdf) {
+  const QString richText = WriteRichTextFile();
   const TRun ppv =
       Run({"--loan", "3", "-o", Path("alberto.ppv"), "--units", "lometric", "--paper", "A4"});
   ASSERT_EQ(ppv.ExitCode, 0) << ppv.Err.toStdString();
@@ -135,8 +137,14 @@ TEST_F(ReportToolTest, OneLoanToAPageFileATiffAndAPdf) {
   const TRun tif = Run({"-o", Path("first.tif")});
   ASSERT_EQ(tif.ExitCode, 0) << tif.Err.toStdString();
   EXPECT_EQ(TiffFrames(Path("first.tif")), 14);
+  // The frames are at the screen's 96 dots per inch: enlarged, as a reader zooms in.
+  QImageReader frames(Path("first.tif"));
+  ASSERT_TRUE(frames.jumpToImage(13));
+  const QImage frame = frames.read();
+  EXPECT_TRUE(quenda::testing::ReadsAs(
+      frame.scaled(frame.size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation), richText))
+      << "the rich-text page of the TIFF file";
 
-  const QString richText = WriteRichTextFile();
   const TRun pdf = Run({"--loan", "5", "-o", Path("carla.pdf")});
   ASSERT_EQ(pdf.ExitCode, 0) << pdf.Err.toStdString();
   EXPECT_FALSE(printing::testing::Run("qpdf", {"--check", Path("carla.pdf")}).isEmpty());

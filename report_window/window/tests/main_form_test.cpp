@@ -18,6 +18,7 @@
 #include "report_window/window/image_list.h"
 #include "report_window/window/status_bar.h"
 #include "report_window/window/tests/main_form_fixture.h"
+#include "testing/reading.h"
 
 namespace quenda::report_window::testing {
 namespace {
@@ -329,6 +330,31 @@ TEST_F(ReportWindow, RichTextComesFromTheFirstArgumentThenBesideTheProgramThenTh
     form1.reset();
     MakeWindows(c.Arguments);
     EXPECT_EQ(mainForm->RichEdit1->toPlainText().trimmed().toStdString(), c.Expected);
+  }
+}
+
+// What the window shows of the rich-text page and of a note at twice their size, read back by OCR.
+TEST_F(ReportWindow, TheRichTextPageAndANoteReadInThePreview) {
+  const QString text =
+      "Condiciones generales del prestamo: el deudor pagara cada cuota en la "
+      "fecha de vencimiento indicada.";
+  WriteRichText(FilePath("closing.rtf"), ("\\fs28 " + text.toUtf8()).constData());
+  MakeWindows({FilePath("closing.rtf")});
+  OpenReportOnLoan(0);
+  preview::TPreviewControl& preview = *mainForm->PrintPreview;
+  ASSERT_EQ(preview.TotalPages(), kReportPages);
+  preview.resize(1400, 1000);
+  preview.SetZoom(200);
+  const std::pair<int, QString> pages[] = {
+      {kReportPages, text},
+      {1,
+       "Pagaré Número: 1/12 Yo, Ana López , mayor de edad, identificado/a como aparece al pie "
+       "de mi firma,"}};
+  for (const auto& [pageNo, expected] : pages) {
+    preview.SetCurrentPage(pageNo);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(quenda::testing::ReadsAs(preview.viewport()->grab().toImage(), expected))
+        << "page " << pageNo;
   }
 }
 
