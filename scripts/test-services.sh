@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Starts the system services the tests talk to: the CUPS scheduler with a PDF queue, so that
-# printing is tested through a real spooler. Where CUPS cannot run, the printing tests that need
+# Starts the system services the tests talk to: the CUPS scheduler with a PDF queue and a queue
+# that refuses jobs, so that printing is tested through a real spooler. Where CUPS cannot run, the printing tests that need
 # it say so and skip.
 set -uo pipefail
 
 queue=QuendaPDF
+rejecting=QuendaRejects
 if ! command -v cupsd >/dev/null || ! command -v lpadmin >/dev/null; then
   echo "test-services: CUPS is not installed; spooler tests will be skipped"
   exit 0
@@ -22,12 +23,16 @@ if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
   echo "test-services: the CUPS scheduler did not start; spooler tests will be skipped"
   exit 0
 fi
-if ! lpstat -p "$queue" >/dev/null 2>&1; then
-  ppd=$(ls /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
-  if [ -n "$ppd" ]; then
-    lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" 2>/dev/null ||
-      echo "test-services: could not add the $queue queue; spooler tests will be skipped"
+# A queue that takes jobs, and one set to refuse them, as a printer taken out of service is.
+ppd=$(ls /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n 1)
+for name in "$queue" "$rejecting"; do
+  if ! lpstat -p "$name" >/dev/null 2>&1 && [ -n "$ppd" ]; then
+    lpadmin -p "$name" -E -v cups-pdf:/ -P "$ppd" 2>/dev/null ||
+      echo "test-services: could not add the $name queue; spooler tests will be skipped"
   fi
+done
+if lpstat -p "$rejecting" >/dev/null 2>&1; then
+  cupsreject -r "out of service for the tests" "$rejecting" 2>/dev/null || true
 fi
 # The queue takes PostScript; Ghostscript's conversion turns text into glyph outlines that no
 # longer say which characters they are, Cairo's keeps the text, so the jobs stay searchable.

@@ -1,7 +1,5 @@
 #include "platform/printing/printer.h"
 
-#include <QPrinterInfo>
-
 #include "platform/printing/printer_error.h"
 #include "platform/printing/system_printer.h"
 
@@ -15,8 +13,8 @@ std::unique_ptr<TPrinter>& GlobalPrinter() {
 
 std::unique_ptr<TPrinter> SystemPrinterObject() {
   auto devices = SystemPrinters();
-  const QString defaultName = QPrinterInfo::defaultPrinterName();
-  int selected = devices.empty() ? -1 : 0;
+  const QString defaultName = SystemDefaultPrinterName();
+  int selected = -1;
   for (std::size_t i = 0; i < devices.size(); ++i) {
     if (devices[i]->Name() == defaultName) {
       selected = static_cast<int>(i);
@@ -29,6 +27,7 @@ std::unique_ptr<TPrinter> SystemPrinterObject() {
 
 TPrinter::TPrinter(std::vector<std::shared_ptr<TPrinterDevice>> devices, int selected)
     : FDevices(std::move(devices)) {
+  FDefault = selected >= 0 && selected < static_cast<int>(FDevices.size()) ? selected : -1;
   SetPrinterIndex(selected);
 }
 
@@ -70,6 +69,27 @@ void TPrinter::SetPrinterIndex(int index) {
   }
 }
 
+void TPrinter::SelectNamed(const std::optional<QString>& name) {
+  if (!Installed()) {
+    throw EPrinterError("no printer is installed");
+  }
+  if (!name) {
+    if (FDefault < 0) {
+      throw EPrinterError("the system has no default printer: name one");
+    }
+    SetPrinterIndex(FDefault);
+    return;
+  }
+  if (name->isEmpty()) {
+    throw EPrinterError("the printer's name is empty");
+  }
+  const qsizetype index = Printers().indexOf(*name);
+  if (index < 0) {
+    throw EPrinterError(QString("there is no printer named \"%1\"").arg(*name).toStdString());
+  }
+  SetPrinterIndex(static_cast<int>(index));
+}
+
 TPrinterDevice* TPrinter::Device() const {
   return FSelected < 0 ? nullptr : FDevices[static_cast<std::size_t>(FSelected)].get();
 }
@@ -83,6 +103,7 @@ void TPrinter::BeginDoc() {
     throw EPrinterError("There is no default printer currently selected");
   }
   FAborted = false;
+  FLastRequestId.clear();
   FJob = device->BeginDoc(FTitle);
   FPageNumber = 1;
 }
@@ -97,8 +118,10 @@ void TPrinter::EndDoc() {
   // The job is over whatever its end reports; one the queue refused counts as aborted.
   const std::unique_ptr<TPrintJob> job = std::move(FJob);
   FPageNumber = 0;
+  FLastRequestId.clear();
   try {
     job->EndDoc();
+    FLastRequestId = job->RequestId();
   } catch (...) {
     FAborted = true;
     throw;

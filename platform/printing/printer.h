@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/printing/printer_device.h"
@@ -21,6 +22,13 @@ class TPrinter {
   static void SetGlobal(std::unique_ptr<TPrinter> printer);
 
   QStringList Printers() const;
+  // The printer the system names as its default (`selected` when the object was made); -1 when
+  // it names none.
+  int DefaultIndex() const { return FDefault; }
+  // Selects the printer a command line names, or the system's default without a name. Raises
+  // EPrinterError when no printer is installed, the name is empty or unknown, or none is named
+  // and the system has no default.
+  void SelectNamed(const std::optional<QString>& name);
   bool Installed() const { return !FDevices.empty(); }
   int PrinterIndex() const { return FSelected; }
   void SetPrinterIndex(int index);  // an index outside the list is refused
@@ -40,15 +48,19 @@ class TPrinter {
   bool Printing() const { return FJob != nullptr; }
   bool Aborted() const { return FAborted; }
   int PageNumber() const { return FPageNumber; }
+  // The spooler's name for the last job EndDoc handed over; empty when it has none.
+  QString LastRequestId() const { return FLastRequestId; }
   TPrintJob& Job() const;
 
  private:
   std::vector<std::shared_ptr<TPrinterDevice>> FDevices;
   int FSelected = -1;
+  int FDefault = -1;
   QString FTitle;
   std::unique_ptr<TPrintJob> FJob;
   bool FAborted = false;
   int FPageNumber = 0;
+  QString FLastRequestId;
 };
 
 }  // namespace quenda::printing

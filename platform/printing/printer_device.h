@@ -44,6 +44,9 @@ class TPrintJob {
   virtual void EndDoc() = 0;
   virtual void Discard() = 0;
   virtual void Abort() = 0;
+  // What the spooler calls the job once EndDoc handed it over ("queue-12"); empty for a printer
+  // without a spooler.
+  virtual QString RequestId() const { return {}; }
 };
 
 // A printer of the system or a virtual one, behind one interface.

@@ -1,20 +1,44 @@
 #include "platform/printing/system_printer.h"
 
+#include <cups/cups.h>
+
+#include <QDir>
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryFile>
 #include <cmath>
+#include <optional>
 
 #include "platform/printing/paper_codes.h"
 #include "platform/printing/printer_error.h"
 
 namespace quenda::printing {
 
+// A job for a queue is spooled into a file of its own and handed to CUPS only once it is whole,
+// through the call whose answer says whether the queue took it: Qt's CUPS engine submits
+// whatever was drawn when its painter ends, aborted or not, and ignores a refusal. A job that is
+// aborted, fails or prints no page therefore leaves nothing in the queue, and its spool file goes
+// with the job.
 class TSystemPrinter::TJob : public TPrintJob {
  public:
-  TJob(QPrinter& printer, const QString& title) : FPrinter(printer) {
+  TJob(QPrinter& printer, const QString& queue, const QString& title, const QString& outputFileName)
+      : FPrinter(printer), FQueue(queue), FTitle(title) {
     FPrinter.setDocName(title);
+    if (outputFileName.isEmpty()) {
+      // No ".pdf" on its name, so that Qt keeps its CUPS engine and the queue's page settings.
+      FSpool.emplace(QDir(QDir::tempPath()).filePath(QStringLiteral("quenda-print-XXXXXX")));
+      if (!FSpool->open()) {
+        throw EPrinterError(QString("The job \"%1\" could not be spooled: %2")
+                                .arg(title, FSpool->errorString())
+                                .toStdString());
+      }
+      FSpool->close();
+      FPrinter.setOutputFileName(FSpool->fileName());
+    }
     if (!FPainter.begin(&FPrinter)) {
+      Finish();
       throw EPrinterError(QString("The printer \"%1\" could not start the job \"%2\".")
-                              .arg(FPrinter.printerName(), title)
+                              .arg(FQueue, title)
                               .toStdString());
     }
   }
@@ -32,23 +56,57 @@ class TSystemPrinter::TJob : public TPrintJob {
     }
   }
   void EndDoc() override {
-    // A job the queue did not take must not pass for printed.
-    if (!FPainter.end() || FPrinter.printerState() == QPrinter::Error) {
+    const bool written = FPainter.end() && FPrinter.printerState() != QPrinter::Error;
+    const QString media = FPrinter.pageLayout().pageSize().key();
+    const int copies = FPrinter.copyCount();
+    Finish();
+    if (!written) {
       throw EPrinterError(QString("The printer \"%1\" did not accept the job \"%2\".")
-                              .arg(FPrinter.printerName(), FPrinter.docName())
+                              .arg(FQueue, FTitle)
                               .toStdString());
     }
+    if (FSpool) {
+      Submit(media, copies);
+    }
   }
-  // Qt starts the first sheet with the job; only dropping the job keeps it off the queue.
   void Discard() override { Abort(); }
   void Abort() override {
-    FPrinter.abort();
     FPainter.end();
+    Finish();
   }
+  QString RequestId() const override { return FRequestId; }
 
  private:
+  void Finish() {
+    if (FSpool) {
+      FPrinter.setOutputFileName({});
+    }
+  }
+
+  void Submit(const QString& media, int copies) {
+    cups_option_t* options = nullptr;
+    int count = cupsAddOption("media", media.toUtf8().constData(), 0, &options);
+    if (copies > 1) {
+      count = cupsAddOption("copies", QByteArray::number(copies).constData(), count, &options);
+    }
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, FQueue.toUtf8().constData(),
+                                   QFile::encodeName(FSpool->fileName()).constData(),
+                                   FTitle.toUtf8().constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (job == 0) {
+      throw EPrinterError(QString("The printer \"%1\" did not accept the job \"%2\": %3")
+                              .arg(FQueue, FTitle, QString::fromUtf8(cupsLastErrorString()))
+                              .toStdString());
+    }
+    FRequestId = QString("%1-%2").arg(FQueue).arg(job);
+  }
+
   QPrinter& FPrinter;
+  QString FQueue;
+  QString FTitle;
+  std::optional<QTemporaryFile> FSpool;
   QPainter FPainter;
+  QString FRequestId;
 };
 
 TSystemPrinter::TSystemPrinter(const QPrinterInfo& info)
@@ -130,11 +188,28 @@ bool TSystemPrinter::DeleteForm(const QString& name) {
 }
 
 std::unique_ptr<TPrintJob> TSystemPrinter::BeginDoc(const QString& title) {
-  return std::make_unique<TJob>(*FPrinter, title);
+  // CUPS wants the queue without an instance ("queue/instance").
+  return std::make_unique<TJob>(*FPrinter, Name().section('/', 0, 0), title, FOutputFileName);
 }
 
 void TSystemPrinter::SetOutputFileName(const QString& fileName) {
+  FOutputFileName = fileName;
   FPrinter->setOutputFileName(fileName);
+}
+
+QString SystemDefaultPrinterName() {
+  cups_dest_t* dests = nullptr;
+  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, count, dests);
+  QString name;
+  if (dest != nullptr) {
+    name = QString::fromUtf8(dest->name);
+    if (dest->instance != nullptr) {
+      name += '/' + QString::fromUtf8(dest->instance);
+    }
+  }
+  cupsFreeDests(count, dests);
+  return name;
 }
 
 std::vector<std::shared_ptr<TPrinterDevice>> SystemPrinters() {

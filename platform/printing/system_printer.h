@@ -33,7 +33,12 @@ class TSystemPrinter : public TPrinterDevice {
   QPrinterInfo FInfo;
   std::unique_ptr<QPrinter> FPrinter;
   std::vector<TPrinterForm> FAddedForms;
+  QString FOutputFileName;
 };
+
+// The printer CUPS takes when none is named (the user's lpoptions default, else the server's);
+// empty when there is none.
+QString SystemDefaultPrinterName();
 
 // Every printer the system knows, in the system's order.
 std::vector<std::shared_ptr<TPrinterDevice>> SystemPrinters();

@@ -16,6 +16,8 @@
 namespace quenda::printing::testing {
 
 inline constexpr char kPdfQueue[] = "QuendaPDF";
+// A queue on the same back end set to refuse jobs.
+inline constexpr char kRejectingQueue[] = "QuendaRejects";
 
 // The queue; null where CUPS cannot run.
 inline QPrinterInfo PdfQueue() {

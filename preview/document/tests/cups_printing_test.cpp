@@ -1,13 +1,18 @@
 // Printing the document through a real CUPS queue on the PDF back end (scripts/test-services.sh
 // adds it), and reading the sheets back with poppler's tools.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTransform>
 #include <cmath>
 #include <functional>
 
+#include "platform/printing/printer_error.h"
+#include "platform/printing/spooled_job.h"
 #include "platform/printing/system_printer.h"
 #include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/tests/document_fixture.h"
@@ -146,6 +151,94 @@ TEST_F(CupsPrintingTest, DirectPrintingSendsOneJobAndLeavesTheRecordedPages) {
   EXPECT_EQ(cups::PageSizeInPoints(pdf), "595 x 842");
   EXPECT_TRUE(cups::Run("pdftotext", {pdf, "-"}).contains("Quenda sheet 3"));
   EXPECT_EQ(testing::PageBytes(FDocument), recorded);
+}
+
+// The jobs the spooler knows under `title`, in any state: a job that was only cancelled later
+// would still be here.
+int SpooledJobsTitled(const char* queue, const QString& title) {
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+  int titled = 0;
+  for (int i = 0; i < count; ++i) {
+    titled += title == QString::fromUtf8(jobs[i].title);
+  }
+  cupsFreeJobs(count, jobs);
+  return titled;
+}
+
+// A job that does not end whole gives the queue nothing at all, and one that does is named by
+// the spooler and completes there.
+TEST_F(CupsPrintingTest, OnlyAWholeJobReachesTheQueue) {
+  RecordTextPages(FDocument, 5);
+  struct Case {
+    const char* Name;
+    std::function<TPageProcessingChoice(int pageNo)> Choice;
+    bool Arrives;
+  };
+  const Case cases[] = {
+      {"cancelled at page 2 of 5", [](int page) { return page == 2 ? pcCancellAll : pcAccept; },
+       false},
+      {"every page skipped", [](int) { return pcIgnore; }, false},
+      {"failing at page 3",
+       [](int page) {
+         if (page == 3) {
+           throw std::runtime_error("the page cannot be drawn");
+         }
+         return pcAccept;
+       },
+       false},
+      {"whole", [](int) { return pcAccept; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString title = QString("quenda-whole-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    FDocument.SetPrintJobTitle(title);
+    FDocument.OnPageProcessing = [&c](TPreviewDocument&, int pageNo,
+                                      TPageProcessingChoice& choice) { choice = c.Choice(pageNo); };
+    try {
+      FDocument.Print();
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "the page cannot be drawn");
+    }
+    const QString requestId = TPreviewDocument::Printer().LastRequestId();
+    if (!c.Arrives) {
+      EXPECT_TRUE(requestId.isEmpty()) << requestId.toStdString();
+      EXPECT_EQ(SpooledJobsTitled(cups::kPdfQueue, title), 0);
+      QThread::msleep(1000);  // what a late job would have needed to reach the back end
+      EXPECT_TRUE(QDir(cups::PdfOutputFolder()).entryList({"*" + title + "*"}).isEmpty());
+      continue;
+    }
+    EXPECT_TRUE(requestId.contains(QRegularExpression(QString("^%1-\\d+$").arg(cups::kPdfQueue))))
+        << requestId.toStdString();
+    EXPECT_EQ(printing::WaitForJobEnd(requestId), printing::TJobEnd::Completed);
+    EXPECT_EQ(SpooledJobsTitled(cups::kPdfQueue, title), 1);
+    const QString pdf = cups::WaitForPdf(title);
+    ASSERT_FALSE(pdf.isEmpty());
+    FPdfs.push_back(pdf);
+    EXPECT_EQ(cups::PageCountOf(pdf), 5);
+  }
+  FDocument.OnPageProcessing = nullptr;
+}
+
+TEST_F(CupsPrintingTest, AQueueThatRefusesJobsIsAnErrorNamingItAndItsReason) {
+  const QPrinterInfo rejecting = QPrinterInfo::printerInfo(cups::kRejectingQueue);
+  ASSERT_FALSE(rejecting.isNull()) << "scripts/test-services.sh adds " << cups::kRejectingQueue;
+  TPrinterScope scope({std::make_shared<printing::TSystemPrinter>(rejecting)});
+  RecordTextPages(FDocument, 1);
+  FDocument.SetPrintJobTitle("quenda-refused");
+  try {
+    FDocument.Print();
+    ADD_FAILURE() << "a refusing queue took the job";
+  } catch (const printing::EPrinterError& error) {
+    const QString message = error.what();
+    EXPECT_TRUE(message.startsWith(QString("The printer \"%1\" did not accept the job "
+                                           "\"quenda-refused\": ")
+                                       .arg(cups::kRejectingQueue)))
+        << error.what();
+    EXPECT_TRUE(message.contains("not accepting jobs")) << error.what();
+  }
+  EXPECT_TRUE(TPreviewDocument::Printer().Aborted());
+  EXPECT_EQ(SpooledJobsTitled(cups::kRejectingQueue, "quenda-refused"), 0);
 }
 
 }  // namespace
