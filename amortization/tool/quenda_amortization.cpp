@@ -40,7 +40,7 @@ struct TOptions {
   TReportInputs Inputs;
   QString Png;
   bool Print = false;
-  QString Printer;
+  std::optional<QString> Printer;
 };
 
 TOptions ParseOptions(QStringList args) {
@@ -74,7 +74,8 @@ TOptions ParseOptions(QStringList args) {
   options.Inputs.PeriodText = values["--period"];
   options.Inputs.TermText = values["--term"];
   options.Png = values["--png"];
-  options.Printer = values["--printer"];
+  if (values.contains("--printer"))
+    options.Printer = values["--printer"];
   return options;
 }
 
@@ -116,18 +117,6 @@ void WritePng(const QImage& page, const QString& fileName) {
                                                            fileName, writer.errorString()));
 }
 
-void SelectPrinter(const QString& name) {
-  quenda::printing::TPrinter& printer = quenda::printing::TPrinter::Global();
-  if (!printer.Installed())
-    throw std::runtime_error("no printer is installed");
-  if (name.isEmpty())
-    return;
-  const qsizetype index = printer.Printers().indexOf(name);
-  if (index < 0)
-    throw std::runtime_error(QString("there is no printer named \"%1\"").arg(name).toStdString());
-  printer.SetPrinterIndex(static_cast<int>(index));
-}
-
 // Records the report and shows it (`preview`, onto the tool's page picture) or prints it.
 void RunReport(const TReportInputs& inputs, bool preview) {
   quenda::print_object::TMWPrintObject prn;
@@ -158,7 +147,7 @@ int Run(const TOptions& options) {
     WritePng(page, options.Png);
   }
   if (options.Print) {
-    SelectPrinter(options.Printer);
+    quenda::printing::TPrinter::Global().SelectNamed(options.Printer);
     RunReport(options.Inputs, false);
   }
   return failed ? 1 : 0;

@@ -1,5 +1,8 @@
 #include "preview/store/page_info.h"
 
+#include <QString>
+
+#include "preview/store/preview_errors.h"
 #include "preview/store/stream_header.h"
 #include "preview/store/stream_io.h"
 
@@ -24,6 +27,15 @@ bool ReadPageInfo(QIODevice& stream, TPageInfo& info) {
   const std::int32_t height = ReadInt32(stream);
   if (orientation > poLandscape || paperType >= kPaperTypeCount) {
     return false;
+  }
+  const auto fits = [](std::int32_t extent) { return extent >= 1 && extent <= kMaxPageExtent; };
+  if (!fits(width) || !fits(height)) {
+    throw EPreviewLoadError(QStringLiteral("the paper is %1 x %2 hundredths of a millimetre, a "
+                                           "size no page can have (1 to %3)")
+                                .arg(width)
+                                .arg(height)
+                                .arg(kMaxPageExtent)
+                                .toStdString());
   }
   info = {static_cast<TPrinterOrientation>(orientation), static_cast<TPaperType>(paperType), width,
           height};

@@ -18,10 +18,16 @@ struct TPageInfo {
   std::int32_t Height = 29700;
 };
 
+// The largest extent of a page, in hundredths of a millimetre: 200 inches, the most a PDF page
+// can measure.
+inline constexpr std::int32_t kMaxPageExtent = 508000;
+
 void WritePageInfo(QIODevice& stream, const TPageInfo& info);
 
 // False when the signature is not "QVPI" or the block names an orientation or paper type that
-// does not exist; the version is ignored. A short stream fails with EReadError.
+// does not exist; the version is ignored. A paper size no page can have (below one hundredth of a
+// millimetre or above kMaxPageExtent) fails with EPreviewLoadError, a short stream with
+// EReadError.
 bool ReadPageInfo(QIODevice& stream, TPageInfo& info);
 
 }  // namespace quenda::preview

@@ -16,6 +16,9 @@ class EPreviewError : public std::runtime_error {
 class EPreviewLoadError : public EPreviewError {
  public:
   EPreviewLoadError() : EPreviewError("The content cannot be loaded") {}
+  // The same, with what is wrong with the content.
+  explicit EPreviewLoadError(const std::string& detail)
+      : EPreviewError("The content cannot be loaded: " + detail) {}
   explicit EPreviewLoadError(const TWholeMessage& message) : EPreviewError(message.Text) {}
 };
 

@@ -7,6 +7,7 @@
 #include "platform/app/file_errors.h"
 #include "platform/emf/emf_error.h"
 #include "platform/printing/printer.h"
+#include "platform/printing/spooled_job.h"
 #include "preview/document/gdi_plus_subset.h"
 #include "preview/document/preview_document.h"
 #include "preview/store/emf_image_frame.h"
@@ -191,8 +192,8 @@ int PdfCommand(const QStringList& args, QTextStream& out) {
   return 0;
 }
 
-QList<int> ParsePageList(const QString& text) {
-  QList<int> pages;
+QList<TPageRange> ParsePageRanges(const QString& text) {
+  QList<TPageRange> ranges;
   for (const QString& item : text.split(',')) {
     const QStringList bounds = item.split('-');
     if (bounds.size() > 2) {
@@ -203,56 +204,62 @@ QList<int> ParsePageList(const QString& text) {
     if (last < first) {
       throw TUsageError{QStringLiteral("the range \"%1\" runs backwards").arg(item)};
     }
-    if (last - first >= 100'000) {
-      throw TUsageError{QStringLiteral("the range \"%1\" is too long").arg(item)};
+    ranges.append({first, last});
+  }
+  return ranges;
+}
+
+TIntegerList PagesOf(const QList<TPageRange>& ranges, int pageCount) {
+  // Every range is held against the document before a page is listed, so that no loop runs
+  // over numbers the document does not bound.
+  for (const TPageRange& range : ranges) {
+    if (range.Last > pageCount) {
+      throw std::runtime_error(QStringLiteral("page %1 does not exist: the file has %2 page(s)")
+                                   .arg(std::max(range.First, pageCount + 1))
+                                   .arg(pageCount)
+                                   .toStdString());
     }
-    for (int page = first; page <= last; ++page) {
-      pages.append(page);
+  }
+  TIntegerList pages;
+  for (const TPageRange& range : ranges) {
+    for (int page = range.First; page <= range.Last; ++page) {
+      pages.Add(page);
     }
   }
   return pages;
 }
 
-void SelectNamedPrinter(const std::optional<QString>& name) {
-  printing::TPrinter& printer = TPreviewDocument::Printer();
-  if (!printer.Installed()) {
-    throw std::runtime_error("no printer is installed");
+int ReportRequest(const QString& requestId, bool wait, QTextStream& out) {
+  if (requestId.isEmpty()) {
+    return 0;
   }
-  if (name) {
-    const qsizetype index = printer.Printers().indexOf(*name);
-    if (index < 0) {
-      throw std::runtime_error("there is no printer named \"" + name->toStdString() + "\"");
-    }
-    printer.SetPrinterIndex(static_cast<int>(index));
+  out << "request id is " << requestId << Qt::endl;
+  if (!wait) {
+    return 0;
   }
+  const printing::TJobEnd end = printing::WaitForJobEnd(requestId);
+  out << requestId << ' ' << printing::JobEndText(end) << '\n';
+  return end == printing::TJobEnd::Completed ? 0 : 1;
 }
 
 int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progress) {
   TArguments arguments(args);
   const auto printerName = arguments.Take("--printer", 1);
   const auto pageList = arguments.Take("--pages", 1);
+  const bool wait = arguments.TakeFlag("--wait");
   const QString input = arguments.Positional(1, 1).front();
-  const QList<int> wanted = pageList ? ParsePageList(pageList->front()) : QList<int>{};
+  const QList<TPageRange> ranges =
+      pageList ? ParsePageRanges(pageList->front()) : QList<TPageRange>{};
 
-  SelectNamedPrinter(printerName ? std::optional<QString>(printerName->front()) : std::nullopt);
   printing::TPrinter& printer = TPreviewDocument::Printer();
+  printer.SelectNamed(printerName ? std::optional<QString>(printerName->front()) : std::nullopt);
 
   TPreviewDocument document;
   document.SetCacheSize(1);
   document.LoadFromFile(input);
-  TIntegerList pages;
-  for (const int page : wanted) {
-    if (page > document.TotalPages()) {
-      throw std::runtime_error(QStringLiteral("page %1 does not exist: the file has %2 page(s)")
-                                   .arg(page)
-                                   .arg(document.TotalPages())
-                                   .toStdString());
-    }
-    pages.Add(page);
-  }
-  for (int page = 1; pageList == std::nullopt && page <= document.TotalPages(); ++page) {
-    pages.Add(page);
-  }
+  const int pageCount = document.TotalPages();
+  const TIntegerList pages =
+      pageList ? PagesOf(ranges, pageCount) : PagesOf({{1, pageCount}}, pageCount);
   if (pages.Count() == 0) {
     throw std::runtime_error("the file holds no pages");
   }
@@ -274,7 +281,7 @@ int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progres
   }
   out << "Printed " << pages.Count() << " page(s) of " << input << " on "
       << printer.Device()->Name() << '\n';
-  return 0;
+  return ReportRequest(printer.LastRequestId(), wait, out);
 }
 
 int PrintersCommand(const QStringList& args, QTextStream& out) {
@@ -286,7 +293,7 @@ int PrintersCommand(const QStringList& args, QTextStream& out) {
   }
   const QStringList names = printer.Printers();
   for (int i = 0; i < names.size(); ++i) {
-    out << names[i] << (i == printer.PrinterIndex() ? " (default)" : "") << '\n';
+    out << names[i] << (i == printer.DefaultIndex() ? " (default)" : "") << '\n';
   }
   return 0;
 }

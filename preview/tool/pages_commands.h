@@ -2,8 +2,8 @@
 
 #include <QStringList>
 #include <QTextStream>
-#include <optional>
 
+#include "preview/store/integer_list.h"
 #include "preview/tool/command_arguments.h"
 
 namespace quenda::preview::tool {
@@ -20,12 +20,21 @@ int PdfCommand(const QStringList& args, QTextStream& out);
 // Prints on the program's printer object (TPreviewDocument::Printer()); progress goes to
 // `progress`.
 int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progress);
-// Selects the printer of that name, or keeps the system's default without one; raises
-// std::runtime_error when no printer is installed or none has the name.
-void SelectNamedPrinter(const std::optional<QString>& name);
 int PrintersCommand(const QStringList& args, QTextStream& out);
+// After a job the spooler took: "request id is QUEUE-N", and with `wait` how the job ended; the
+// exit status, 1 for a job that did not complete.
+int ReportRequest(const QString& requestId, bool wait, QTextStream& out);
 
-// The page numbers of a list like "3,1,3" or "2-5,7", in its order.
-QList<int> ParsePageList(const QString& text);
+// One item of a page list: a page (First == Last) or a range of pages.
+struct TPageRange {
+  int First;
+  int Last;
+};
+
+// The items of a page list like "3,1,3" or "2-5,7", in its order; misuse raises TUsageError.
+QList<TPageRange> ParsePageRanges(const QString& text);
+// The pages the items name, in their order; a page beyond `pageCount` is refused, before any is
+// listed, with an error for the user.
+TIntegerList PagesOf(const QList<TPageRange>& ranges, int pageCount);
 
 }  // namespace quenda::preview::tool

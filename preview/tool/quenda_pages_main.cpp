@@ -19,13 +19,14 @@ const char* const kUsage =
     "       quenda-pages render FILE PAGE -o OUT.png [--dpi N]\n"
     "       quenda-pages tiff FILE -o OUT.tif [--dpi N]\n"
     "       quenda-pages pdf FILE -o OUT.pdf\n"
-    "       quenda-pages print FILE [--printer NAME] [--pages LIST]\n"
+    "       quenda-pages print FILE [--printer NAME] [--pages LIST] [--wait]\n"
     "       quenda-pages printers\n"
     "W and H are the paper's width and height as shown, in hundredths of a millimetre\n"
     "(A4 portrait when not given); PAGE counts from 1. N is from 1 to 1200; render draws at 96\n"
     "dots per inch and tiff at each page's own resolution when it is not given. LIST is like\n"
     "3,1,3 or 2-5 (all pages when not given); print uses the system's default printer when\n"
-    "--printer is not given, and printers marks it.\n";
+    "--printer is not given, and printers marks it. print says the spooler's request id of the\n"
+    "job; --wait waits until the job has ended and says how.\n";
 
 // Printing reports its progress on standard error, beside the tool's messages.
 int PrintWithProgress(const QStringList& args, QTextStream& out) {

@@ -12,7 +12,7 @@ using preview::tool::TUsageError;
 
 const char* const kReportUsage =
     "usage: quenda-report DIR [--loan N | --all] -o OUT [--units U] [--paper NAME] [--rtf FILE]\n"
-    "                     [--format F] [--print [--printer NAME]]\n"
+    "                     [--format F] [--print [--printer NAME] [--wait]]\n"
     "       quenda-report DIR [--loan N] --snapshot OUT.png [--size W H]\n"
     "Builds the Master Report of loan N of the register in DIR (N as quenda-register add-loan\n"
     "prints it; the first loan when not given), or with --all of every loan into the folder OUT,\n"
@@ -22,6 +22,8 @@ const char* const kReportUsage =
     "(himetric when not given); NAME a paper such as A4 or Letter (Letter when not given). The\n"
     "rich-text pages come from FILE, else from ZAZEVIVO.rtf in DIR when it is there. --print\n"
     "sends the report to the system's default printer, or to the one named; -o is then optional.\n"
+    "Each job the spooler takes is announced (\"request id is QUEUE-N\"); --wait waits until it\n"
+    "has ended and says how.\n"
     "--snapshot renders the report window on loan N offscreen to OUT.png, W x H pixels\n"
     "(1280 x 800 when not given), and prints its path.\n"
     "The password comes from QUENDA_DB_PASSWORD, or is asked on the terminal.\n";
@@ -102,6 +104,10 @@ TReportOptions ParseReportArguments(const QStringList& args) {
       throw TUsageError{"--printer goes with --print"};
     }
     options.PrinterName = printer->front();
+  }
+  options.Wait = arguments.TakeFlag("--wait");
+  if (options.Wait && !options.Print) {
+    throw TUsageError{"--wait goes with --print"};
   }
   options.RegisterFolder = arguments.Positional(1, 1).front();
 

@@ -24,6 +24,7 @@ struct TReportOptions {
   QString RichTextFile;
   bool Print = false;
   std::optional<QString> PrinterName;
+  bool Wait = false;  // until each print job has ended
 };
 
 // The usage text shown with a misuse.

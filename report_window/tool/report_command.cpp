@@ -74,7 +74,7 @@ std::unique_ptr<QTextDocument> ReadRichText(const TReportOptions& options, QText
   }
 }
 
-void PrintReport(preview::TPreviewDocument& document) {
+void PrintReport(preview::TPreviewDocument& document, bool wait, QTextStream& out) {
   bool finished = false;
   document.OnAfterPrint = [&finished](preview::TPreviewDocument&) {
     finished = !preview::TPreviewDocument::Printer().Aborted();
@@ -83,6 +83,11 @@ void PrintReport(preview::TPreviewDocument& document) {
   document.OnAfterPrint = nullptr;
   if (!finished) {
     throw std::runtime_error("the print job was aborted");
+  }
+  const QString requestId = preview::TPreviewDocument::Printer().LastRequestId();
+  if (preview::tool::ReportRequest(requestId, wait, out) != 0) {
+    throw std::runtime_error(
+        QStringLiteral("the print job %1 did not complete").arg(requestId).toStdString());
   }
 }
 
@@ -159,7 +164,7 @@ bool ReportLoan(TLoanReports& reports, const TReportOptions& options, int loanNu
       out << target << Qt::endl;
     }
     if (options.Print) {
-      PrintReport(reports.Document());
+      PrintReport(reports.Document(), options.Wait, out);
     }
     return true;
   } catch (const std::exception& error) {
@@ -172,7 +177,7 @@ bool ReportLoan(TLoanReports& reports, const TReportOptions& options, int loanNu
 
 int RunReportCommand(const TReportOptions& options, QTextStream& out, QTextStream& progress) {
   if (options.Print) {
-    preview::tool::SelectNamedPrinter(options.PrinterName);
+    preview::TPreviewDocument::Printer().SelectNamed(options.PrinterName);
   }
   TLoanReports reports(options, progress);
   if (!options.AllLoans) {

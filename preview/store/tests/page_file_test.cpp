@@ -221,6 +221,9 @@ TEST(PageFileTest, FileErrorsNameTheFileAndWhereReadingStopped) {
   const QString missing = dir.filePath("missing.ppv");
   const QString wrong = write("wrong.ppv", wrongList);
   const QString cut = write("cut.ppv", whole.left(whole.size() - 10));
+  // Paper sizes no page can have, in the information block (width at byte 14, height at 18).
+  const QString none = write("none.ppv", WithUInt32(WithUInt32(whole, 14, 0xffffffff), 18, 0));
+  const QString huge = write("huge.ppv", WithUInt32(whole, 14, 0x80000000));
   for (const Case& c : {
            Case{missing,
                 "Cannot open file \"" + missing.toStdString() + "\". No such file or directory"},
@@ -228,6 +231,12 @@ TEST(PageFileTest, FileErrorsNameTheFileAndWhereReadingStopped) {
            Case{wrong, wrong.toStdString() + ": at byte 28: The content cannot be loaded"},
            // ... and after its counts, which promise more pages than the file holds.
            Case{cut, cut.toStdString() + ": at byte 36: Stream read error: "},
+           Case{none, none.toStdString() +
+                          ": at byte 22: The content cannot be loaded: the paper is -1 x 0 "
+                          "hundredths of a millimetre, a size no page can have (1 to 508000)"},
+           Case{huge,
+                huge.toStdString() +
+                    ": at byte 22: The content cannot be loaded: the paper is -2147483648 x "},
        }) {
     const std::string got = message([&] { LoadPageFile(c.file, info, loaded); });
     EXPECT_EQ(got.substr(0, c.expected.size()), c.expected);

@@ -289,9 +289,21 @@ TEST_F(PagesToolTest, PrintFailsWithTheReasonAndPrintsNothing) {
   for (const Case& c :
        {Case{false, false, {}, "no printer is installed"},
         Case{true, false, {"--printer", "Nowhere"}, "there is no printer named \"Nowhere\""},
+        Case{true, false, {"--printer", ""}, "the printer's name is empty"},
         Case{true, false, {"--pages", "2,4"}, "page 4 does not exist: the file has 3 page(s)"},
-        Case{true, true, {}, "refused the job"}, Case{true, false, {"--pages", "3-1"}, ""},
-        Case{true, false, {"--pages", "0"}, ""}, Case{true, false, {"--pages", "1,,2"}, ""}}) {
+        // Numbers at the edge of the integers are held against the file, never counted up to.
+        Case{true,
+             false,
+             {"--pages", "2147483647"},
+             "page 2147483647 does not exist: the file has 3 page(s)"},
+        Case{true,
+             false,
+             {"--pages", "1,2147483600-2147483647"},
+             "page 2147483600 does not exist: the file has 3 page(s)"},
+        Case{true, false, {"--pages", "2-2147483647"}, "page 4 does not exist"},
+        Case{true, false, {"--pages", "2147483648"}, ""}, Case{true, true, {}, "refused the job"},
+        Case{true, false, {"--pages", "3-1"}, ""}, Case{true, false, {"--pages", "0"}, ""},
+        Case{true, false, {"--pages", "1,,2"}, ""}}) {
     SCOPED_TRACE(c.options.join(' ').toStdString());
     auto printer = testing::PrinterWithForms({});
     printer->SetRefuseJobs(c.refuses);
@@ -312,13 +324,27 @@ TEST_F(PagesToolTest, PrintFailsWithTheReasonAndPrintsNothing) {
   }
 }
 
-TEST_F(PagesToolTest, PrintersListsTheQueuesWithTheDefaultMarked) {
+TEST_F(PagesToolTest, PrintersListsTheQueuesWithTheSystemsDefaultMarked) {
   printing::TVirtualPrinterSetup office;
   office.Name = "Office";
-  testing::TPrinterScope scope(
-      {testing::PrinterWithForms({}), std::make_shared<printing::TVirtualPrinter>(office)});
-  printing::TPrinter::Global().SetPrinterIndex(1);
+  const std::vector<std::shared_ptr<printing::TPrinterDevice>> devices{
+      testing::PrinterWithForms({}), std::make_shared<printing::TVirtualPrinter>(office)};
+  printing::TPrinter::SetGlobal(std::make_unique<printing::TPrinter>(devices, 1));
+  // Choosing another printer does not make it the system's default.
+  printing::TPrinter::Global().SetPrinterIndex(0);
   EXPECT_EQ(Run(PrintersCommand, {}), "Quenda virtual printer\nOffice (default)\n");
+
+  // A system without a default marks none, and printing without a name says so.
+  printing::TPrinter::SetGlobal(std::make_unique<printing::TPrinter>(devices, -1));
+  EXPECT_EQ(Run(PrintersCommand, {}), "Quenda virtual printer\nOffice\n");
+  QString text;
+  QTextStream out(&text);
+  try {
+    PrintCommand({Pack({})}, out, out);
+    ADD_FAILURE() << "printed without a default printer";
+  } catch (const std::exception& error) {
+    EXPECT_STREQ(error.what(), "the system has no default printer: name one");
+  }
   testing::TPrinterScope none({});
   EXPECT_EQ(Run(PrintersCommand, {}), "No printer is installed.\n");
 }
@@ -332,6 +358,17 @@ TEST_F(PagesToolTest, PrintReachesTheSystemsQueue) {
   const QString file = Pack({});
   const QString title = QString("quenda-tool-%1.ppv").arg(QDateTime::currentMSecsSinceEpoch());
   QFile::copy(file, Path(title));
+  // Page 2 of a copy made unreadable: its metafile's record type overwritten.
+  QByteArray damaged = Read(file);
+  const qsizetype second = damaged.indexOf(" EMF", damaged.indexOf(" EMF") + 4);
+  ASSERT_GT(second, 0);
+  damaged[second - 40] = '\x7f';
+  damaged[second - 39] = '\x7f';
+  Write(Path("damaged.ppv"), damaged);
+  const QDir spool(printing::testing::PdfOutputFolder());
+  for (const QString& old : spool.entryList({"damaged*"})) {
+    QFile::remove(spool.filePath(old));
+  }
   struct Case {
     QStringList args;
     int exitCode;
@@ -339,12 +376,20 @@ TEST_F(PagesToolTest, PrintReachesTheSystemsQueue) {
   };
   for (const Case& c :
        {Case{{"printers"}, 0, ""},
-        Case{{"print", Path(title), "--printer", printing::testing::kPdfQueue, "--pages", "3,1"},
+        Case{{"print", Path(title), "--printer", printing::testing::kPdfQueue, "--pages", "3,1",
+              "--wait"},
              0,
              "page 1 of 2\npage 2 of 2\n"},
         Case{{"print", Path(title), "--printer", "NoSuchQueue"},
              1,
-             "quenda-pages: there is no printer named \"NoSuchQueue\"\n"}}) {
+             "quenda-pages: there is no printer named \"NoSuchQueue\"\n"},
+        Case{{"print", Path(title), "--printer", printing::testing::kRejectingQueue},
+             1,
+             "is not accepting jobs.\n"},
+        Case{{"print", Path("damaged.ppv"), "--printer", printing::testing::kPdfQueue, "--pages",
+              "1,2,3"},
+             1,
+             "page 2 of 3\nquenda-pages: "}}) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
     QProcess tool;
     tool.start(QCoreApplication::applicationDirPath() + "/quenda-pages", c.args);
@@ -352,18 +397,28 @@ TEST_F(PagesToolTest, PrintReachesTheSystemsQueue) {
     EXPECT_EQ(tool.exitCode(), c.exitCode);
     const QString errors = QString::fromUtf8(tool.readAllStandardError());
     const QString expected = QString::fromUtf8(c.errors);
-    EXPECT_EQ(errors.right(expected.size()), expected) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(expected)) << errors.toStdString();
+    const QString output = QString::fromUtf8(tool.readAllStandardOutput());
+    if (c.args.contains("--wait")) {
+      // As lp says it, then how the job ended.
+      const QRegularExpressionMatch request =
+          QRegularExpression(QString("request id is (%1-\\d+)\n").arg(printing::testing::kPdfQueue))
+              .match(output);
+      ASSERT_TRUE(request.hasMatch()) << output.toStdString();
+      EXPECT_TRUE(output.endsWith(request.captured(1) + " completed\n")) << output.toStdString();
+    }
     if (c.args.front() == "printers") {
-      EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardOutput())
-                      .contains(QRegularExpression(
-                          QString("^%1( \\(default\\))?$").arg(printing::testing::kPdfQueue),
-                          QRegularExpression::MultilineOption)));
+      EXPECT_TRUE(output.contains(
+          QRegularExpression(QString("^%1( \\(default\\))?$").arg(printing::testing::kPdfQueue),
+                             QRegularExpression::MultilineOption)));
     }
   }
   const QString pdf = printing::testing::WaitForPdf(title.chopped(4));
   ASSERT_FALSE(pdf.isEmpty());
   EXPECT_EQ(printing::testing::PdfInfoField(pdf, "Pages"), "2");
   QFile::remove(pdf);
+  // The job that failed at its damaged page gave the queue nothing, not even its first page.
+  EXPECT_TRUE(QDir(printing::testing::PdfOutputFolder()).entryList({"damaged*"}).isEmpty());
 }
 
 }  // namespace
