@@ -47,18 +47,18 @@ TLoanStore::TLoanStore()
       tClientes(Ferlo, ClientsTableDef()),
       tPrestamos(ZUR4, LoansTableDef()) {}
 
-void TLoanStore::Open(const QString& folder, const QString& password, QStringList* created) {
+std::vector<TLoanStore::TRegisterFile> TLoanStore::Files(const QString& folder) {
   const QString base = QDir(folder).absolutePath() + QDir::separator();
-  struct Step {
-    db::TDatabase& database;
-    db::TTable& table;
-    QString file;
-  };
+  return {{dbQuenda, tAgente, base + kAgentsFile},
+          {Ferlo, tClientes, base + kClientsFile},
+          {ZUR4, tPrestamos, base + kLoansFile}};
+}
+
+void TLoanStore::Open(const QString& folder, const QString& password, QStringList* created) {
+  using Step = TRegisterFile;
   std::vector<Step> existing;
   std::vector<Step> missing;
-  for (const Step& step :
-       {Step{dbQuenda, tAgente, base + kAgentsFile}, Step{Ferlo, tClientes, base + kClientsFile},
-        Step{ZUR4, tPrestamos, base + kLoansFile}}) {
+  for (const Step& step : Files(folder)) {
     (QFileInfo::exists(step.file) ? existing : missing).push_back(step);
   }
   const auto keyring = std::make_shared<db::TKeyring>(password);
@@ -83,6 +83,21 @@ void TLoanStore::Open(const QString& folder, const QString& password, QStringLis
   }
   for (const Step& step : missing) {
     open(step, true);
+  }
+}
+
+void TLoanStore::OpenForReading(const QString& folder, const QString& password) {
+  const std::vector<TRegisterFile> files = Files(folder);
+  const auto keyring = std::make_shared<db::TKeyring>(password);
+  for (const TRegisterFile& file : files) {
+    keyring->PreferSettingsOf(file.file);
+  }
+  for (const TRegisterFile& file : files) {
+    file.database.SetDatabaseFileName(file.file);
+    file.database.SetKeyring(keyring);
+    file.database.SetReadOnly(true);
+    file.database.Open();
+    file.table.Open();
   }
 }
 

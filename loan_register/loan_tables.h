@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/table.h"
@@ -36,6 +37,18 @@ struct TLoanStore {
   // exists. The password is stretched once for the three files and wiped before this returns
   // (the caller wipes its own string). `created` receives the files that were made new.
   void Open(const QString& folder, const QString& password, QStringList* created = nullptr);
+  // Opens the three files for reading only, as what only reads the register does: no lock, no
+  // file created (a missing one is an error that names it), nothing written.
+  void OpenForReading(const QString& folder, const QString& password);
+
+ private:
+  // A database of the register, its table and its file.
+  struct TRegisterFile {
+    db::TDatabase& database;
+    db::TTable& table;
+    QString file;
+  };
+  std::vector<TRegisterFile> Files(const QString& folder);
 };
 
 // Whether any of the register's files is in `folder`; none means a first run.

@@ -8,6 +8,8 @@
 
 #include "loan_register/form1.h"
 #include "platform/app/error_handler.h"
+#include "platform/app/file_errors.h"
+#include "platform/app/safe_file.h"
 
 namespace quenda::loan_register {
 
@@ -30,9 +32,13 @@ QStringList SnapshotRegister(const QString& folder, QString password, const QStr
     for (const Tab& tab : {Tab{1, "register-acerca-de.png"}, Tab{0, "register-cuota.png"}}) {
       form.TabControl1->setCurrentIndex(tab.index);
       const QString path = QDir(outFolder).absoluteFilePath(tab.file);
-      if (!form.grab().save(path)) {
-        throw std::runtime_error(("Cannot write file \"" + path + "\".").toStdString());
-      }
+      const QImage picture = form.grab().toImage();
+      app::WriteFileSafely(path, [&](QIODevice& file) {
+        if (!picture.save(&file, "PNG")) {
+          throw std::runtime_error(
+              app::FileErrorMessage(app::TFileFailure::Write, path, file.errorString()));
+        }
+      });
       written << path;
     }
   }

@@ -67,9 +67,12 @@ TEST(AmortizationTool, BadInputEndsWithStatusTwoAndTheReason) {
       {With(kDemo, "--rate", "2%"), "rate is not a number"},
       {With(kDemo, "--date", "2023-02-30"), "date must be a real date"},
       {With(kDemo, "--date", "7/5/2023"), "date must be a real date"},
-      {kDemo.mid(0, 8), "--term is missing"},
+      {With(kDemo, "--term", " 12"), "term is not a whole number: \" 12\""},
+      {kDemo.mid(0, 8), "--term is required"},
       {kDemo + QStringList{"--printer", "QuendaPDF"}, "--printer goes with --print"},
-      {kDemo + QStringList{"--colour"}, "unexpected argument \"--colour\""},
+      {kDemo + QStringList{"--printer", ""}, "--printer goes with --print"},
+      {kDemo + QStringList{"--colour"}, "unknown option --colour"},
+      {kDemo + QStringList{"--png", "out/s.txt"}, "\"out/s.txt\" must end in .png"},
   };
   for (const TCase& c : cases) {
     const TToolRun run = RunTool(c.Args);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "loan_register/register_records.h"
 #include "loan_register/register_snapshot.h"
 #include "platform/app/application.h"
+#include "platform/app/command_arguments.h"
 #include "platform/app/command_line_tool.h"
 #include "platform/app/general_format.h"
 #include "platform/app/password_setting.h"
@@ -22,6 +22,7 @@
 namespace {
 
 using namespace quenda::loan_register;
+using quenda::app::TUsageError;
 
 const char kUsage[] =
     "usage: quenda-register COMMAND DIR [ARGS]\n"
@@ -33,22 +34,17 @@ const char kUsage[] =
     "  snapshot DIR OUTDIR                                render the window's tabs to PNG\n"
     "The password comes from QUENDA_DB_PASSWORD, or is asked on the terminal.\n";
 
-class EUsage : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // An argument that goes into the integer field `field`: refused, naming the argument, when it
 // is no whole number or lies outside what the field holds.
 int ToInteger(const QString& text, const char* what, const char* field) {
   bool ok = false;
   const qlonglong value = text.trimmed().toLongLong(&ok);
   if (!ok) {
-    throw EUsage(QString("%1 must be a whole number: \"%2\"").arg(what, text).toStdString());
+    throw TUsageError{QString("%1 must be a whole number: \"%2\"").arg(what, text)};
   }
   const QString refusal = quenda::db::IntegerFieldRefusal(field, value);
   if (!refusal.isEmpty()) {
-    throw EUsage(QString("%1: %2").arg(what, refusal).toStdString());
+    throw TUsageError{QString("%1: %2").arg(what, refusal)};
   }
   return static_cast<int>(value);
 }
@@ -57,7 +53,7 @@ double ToFloat(const QString& text, const char* what) {
   bool ok = false;
   const double value = QLocale::c().toDouble(text, &ok);
   if (!ok) {
-    throw EUsage(QString("%1 must be a number: \"%2\"").arg(what, text).toStdString());
+    throw TUsageError{QString("%1 must be a number: \"%2\"").arg(what, text)};
   }
   return value;
 }
@@ -76,13 +72,18 @@ void Print(const QString& line) {
 
 void ExpectArguments(const QStringList& args, int count) {
   if (args.size() != count) {
-    throw EUsage("wrong number of arguments");
+    throw TUsageError{"wrong number of arguments"};
   }
 }
 
 int Run(const QString& command, const QStringList& args) {
+  static const QStringList commands{"init",     "add-agent", "add-client",
+                                    "add-loan", "summary",   "snapshot"};
+  if (!commands.contains(command)) {
+    quenda::app::RefuseCommand(command);
+  }
   if (args.isEmpty()) {
-    throw EUsage("missing DIR");
+    throw TUsageError{"missing DIR"};
   }
   const QString dir = args.front();
   if (command == "snapshot") {
@@ -96,7 +97,7 @@ int Run(const QString& command, const QStringList& args) {
   const bool init = command == "init";
   if (init) {
     if (args.size() > 2 || (args.size() == 2 && args[1] != "--demo")) {
-      throw EUsage("init takes DIR and an optional --demo");
+      throw TUsageError{"init takes DIR and an optional --demo"};
     }
     QDir().mkpath(dir);
   } else if (!QFileInfo(QDir(dir).filePath(kAgentsFile)).exists()) {
@@ -137,7 +138,7 @@ int Run(const QString& command, const QStringList& args) {
     ExpectArguments(args, 5);
     const QDate date = QDate::fromString(args[2], Qt::ISODate);
     if (!date.isValid()) {
-      throw EUsage(QString("the date must be YYYY-MM-DD: \"%1\"").arg(args[2]).toStdString());
+      throw TUsageError{QString("the date must be YYYY-MM-DD: \"%1\"").arg(args[2])};
     }
     Print(QString::number(
         AddLoan(store, {ToInteger(args[1], "CLIENT_ID", "Id"), date,
@@ -158,8 +159,6 @@ int Run(const QString& command, const QStringList& args) {
       }
       Print(fields.join('\t'));
     }
-  } else {
-    throw EUsage(QString("unknown command \"%1\"").arg(command).toStdString());
   }
   return 0;
 }
@@ -170,19 +169,10 @@ int main(int argc, char** argv) {
   quenda::app::PrepareCommandLineTool();
   quenda::app::TApplication application(argc, argv);
   quenda::gdi::InstallFontSubstitutions();
-  QStringList args = application.arguments().mid(1);
-  if (args.isEmpty() || args.front() == "--help" || args.front() == "-h") {
-    std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
-    return args.isEmpty() ? 2 : 0;
-  }
-  const QString command = args.takeFirst();
-  try {
-    return Run(command, args);
-  } catch (const EUsage& e) {
-    std::fprintf(stderr, "quenda-register: %s\n%s", e.what(), kUsage);
-    return 2;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "quenda-register: %s\n", e.what());
-    return 1;
-  }
+  return quenda::app::RunTool({"quenda-register", kUsage}, application.arguments().mid(1),
+                              [](QStringList args, QTextStream&, QTextStream&) {
+                                const QString command =
+                                    args.isEmpty() ? QString() : args.takeFirst();
+                                return Run(command, args);
+                              });
 }

@@ -80,6 +80,7 @@ struct TDatabase::Impl {
   QString fileName;
   std::shared_ptr<TKeyring> keyring;  // from SetPassword or SetKeyring until Open()
   bool createIfMissing = true;
+  bool readOnly = false;
   TSecureBytes key;  // while connected: what the file is written with
   TSealParams params;
   sqlite3* db = nullptr;
@@ -312,6 +313,14 @@ void TDatabase::SetCreateIfMissing(bool create) {
   d->createIfMissing = create;
 }
 
+void TDatabase::SetReadOnly(bool readOnly) {
+  d->readOnly = readOnly;
+}
+
+bool TDatabase::ReadOnly() const {
+  return d->readOnly;
+}
+
 void TDatabase::Open() {
   if (Connected())
     return;
@@ -322,7 +331,8 @@ void TDatabase::Open() {
   if (!keyring)
     Fail(d->fileName, QStringLiteral("no password was set before Open()"));
   d->created = false;
-  d->AcquireLock();
+  if (!d->readOnly)
+    d->AcquireLock();
   try {
     std::vector<unsigned char> bytes;
     if (ReadWholeFile(d->fileName, bytes)) {
@@ -335,7 +345,7 @@ void TDatabase::Open() {
       d->lastSealed = std::move(bytes);
       d->lastSealedParams = fileParams;
       d->lastSealedKey = std::move(keys.ReadKey);
-    } else if (!d->createIfMissing) {
+    } else if (!d->createIfMissing || d->readOnly) {
       Fail(d->fileName, QStringLiteral("does not exist"));
     } else {
       detail::TFileKeys keys = keyring->KeysFor(nullptr, d->fileName);
@@ -373,6 +383,8 @@ bool TDatabase::Created() const {
 void TDatabase::Commit() {
   if (!Connected())
     Fail(d->fileName, QStringLiteral("cannot commit: the database is not open"));
+  if (d->readOnly)
+    Fail(d->fileName, QStringLiteral("cannot commit: the database is open for reading only"));
   if (sqlite3_get_autocommit(d->db) == 0)
     Fail(d->fileName, QStringLiteral("cannot commit while an SQL transaction is open"));
   std::vector<unsigned char> sealed;

@@ -41,6 +41,11 @@ class TDatabase {
 
   // Whether Open() creates a missing file (the default) or refuses it ("does not exist").
   void SetCreateIfMissing(bool create);
+  // A database opened for reading only takes no lock (it never writes, so no writer needs
+  // keeping out), refuses a missing file instead of creating it, and refuses Commit(); what is
+  // changed in memory stays there.
+  void SetReadOnly(bool readOnly);
+  bool ReadOnly() const;
 
   // Opens the file, or creates an empty database when no file exists (see Created()).
   // A wrong password, a damaged file or a file that is not a database throws EDatabaseError

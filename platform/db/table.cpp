@@ -589,7 +589,8 @@ struct TTable::Impl {
                         SqlFailer());
       create.Step();
     }
-    if (SchemaVersion() != before)
+    // A database open for reading only keeps what it lacked in memory.
+    if (SchemaVersion() != before && !db.ReadOnly())
       db.Commit();
   }
 

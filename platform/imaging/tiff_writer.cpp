@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/app/file_errors.h"
+#include "platform/app/safe_file.h"
 #include "platform/imaging/deflate_strips.h"
 
 namespace quenda::imaging {
@@ -32,16 +33,6 @@ void Silence() {
 
 // A replaced file keeps its permissions; a new one gets those of any other new file of the user
 // (the working file starts private).
-mode_t PermissionsFor(const QString& target) {
-  struct stat existing {};
-  if (::stat(QFile::encodeName(target).constData(), &existing) == 0) {
-    return existing.st_mode & 07777;
-  }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 // libtiff links a frame's directory into the chain before it writes it, so a frame that broke
 // off can leave the last whole frame pointing at a directory that is not there, which readers
 // reject. The chain is followed to the first link that leads outside the file, which then ends
@@ -95,13 +86,20 @@ void TMultiPageTiffWriter::Open(const QString& fileName) {
   Silence();
   FFileName = fileName;
   FFrames = 0;
+  mode_t mode = 0;
+  try {
+    // The rename at the end would replace a file the user may not write; cp refuses it.
+    mode = app::ModeForReplacing(fileName);
+  } catch (const app::EFileCreateError& error) {
+    throw ETiffError(error.what());
+  }
   QTemporaryFile working(fileName + QStringLiteral(".XXXXXX"));
   working.setAutoRemove(false);
   if (!working.open()) {
     Fail(fileName, "", app::TFileFailure::Create);
   }
   FWorkingFile = working.fileName();
-  ::fchmod(working.handle(), PermissionsFor(fileName));
+  ::fchmod(working.handle(), mode);
   working.close();
   FTiff = TIFFOpen(QFile::encodeName(FWorkingFile).constData(), "w");
   if (FTiff == nullptr) {

@@ -1,9 +1,9 @@
 #include "preview/store/file_transfer.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/app/file_errors.h"
+#include "platform/app/safe_file.h"
 #include "platform/emf/emf_error.h"
 #include "preview/store/preview_errors.h"
 #include "preview/store/stream_errors.h"
@@ -32,15 +32,13 @@ void ReadFromFile(const QString& fileName, const std::function<void(QIODevice&)>
 }
 
 void WriteToFileSafely(const QString& fileName, const std::function<void(QIODevice&)>& write) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
-    throw EFCreateError(
-        app::FileErrorMessage(app::TFileFailure::Create, fileName, file.errorString()));
-  }
-  write(file);  // on an exception the save file discards what was written
-  if (!file.commit()) {
-    throw EWriteError(TWholeMessage{
-        app::FileErrorMessage(app::TFileFailure::Write, fileName, file.errorString())});
+  // The engine's callers tell a file they could not create from one they could not fill.
+  try {
+    app::WriteFileSafely(fileName, write);
+  } catch (const app::EFileCreateError& error) {
+    throw EFCreateError(error.what());
+  } catch (const app::EFileWriteError& error) {
+    throw EWriteError(TWholeMessage{error.what()});
   }
 }
 

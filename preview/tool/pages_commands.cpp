@@ -4,6 +4,7 @@
 #include <QImage>
 #include <optional>
 
+#include "platform/app/command_arguments.h"
 #include "platform/app/file_errors.h"
 #include "platform/emf/emf_error.h"
 #include "platform/printing/printer.h"
@@ -13,7 +14,6 @@
 #include "preview/store/emf_image_frame.h"
 #include "preview/store/file_transfer.h"
 #include "preview/store/page_file.h"
-#include "preview/tool/command_arguments.h"
 
 namespace quenda::preview::tool {
 
@@ -140,6 +140,7 @@ int PackCommand(const QStringList& args, QTextStream& out) {
 int RenderCommand(const QStringList& args, QTextStream& out) {
   TArguments arguments(args);
   const QString output = arguments.Required("-o");
+  app::RequireExtension(output, "png");
   const int dpi = TakeDotsPerInch(arguments).value_or(96);
   const QStringList positional = arguments.Positional(2, 2);
   TLoadedFile file(positional[0]);

@@ -3,10 +3,14 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "platform/app/command_arguments.h"
 #include "preview/store/integer_list.h"
-#include "preview/tool/command_arguments.h"
 
 namespace quenda::preview::tool {
+
+using app::TArguments;
+using app::ToInt;
+using app::TUsageError;
 
 // The commands of quenda-pages. Each takes the arguments after its name, writes what it reports
 // to `out` and returns the exit status; bad input raises an exception with a message for the

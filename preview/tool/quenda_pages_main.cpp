@@ -40,27 +40,18 @@ int main(int argc, char* argv[]) {
   // Drawing text needs a GUI application, never a display: the tool draws only into images.
   quenda::app::PrepareCommandLineTool();
   QGuiApplication application(argc, argv);
-  QTextStream out(stdout);
-  QTextStream err(stderr);
   using namespace quenda::preview::tool;
   const std::map<QString, int (*)(const QStringList&, QTextStream&)> commands{
       {"info", InfoCommand},        {"extract", ExtractCommand},  {"pack", PackCommand},
       {"render", RenderCommand},    {"tiff", TiffCommand},        {"pdf", PdfCommand},
       {"print", PrintWithProgress}, {"printers", PrintersCommand}};
-  QStringList args = QGuiApplication::arguments().mid(1);
-  const auto command = args.isEmpty() ? commands.end() : commands.find(args.takeFirst());
-  if (command == commands.end()) {
-    err << kUsage;
-    return 2;
-  }
-  try {
-    return command->second(args, out);
-  } catch (const TUsageError& error) {
-    err << "quenda-pages: " << error.Message << '\n' << kUsage;
-    return 2;
-  } catch (const std::exception& error) {
-    out.flush();
-    err << "quenda-pages: " << error.what() << '\n';
-    return 1;
-  }
+  return quenda::app::RunTool({"quenda-pages", kUsage}, QGuiApplication::arguments().mid(1),
+                              [&commands](QStringList args, QTextStream& out, QTextStream&) {
+                                const QString name = args.isEmpty() ? QString() : args.takeFirst();
+                                const auto command = commands.find(name);
+                                if (command == commands.end()) {
+                                  quenda::app::RefuseCommand(name);
+                                }
+                                return command->second(args, out);
+                              });
 }

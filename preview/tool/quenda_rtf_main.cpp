@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/app/command_arguments.h"
 #include "platform/app/command_line_tool.h"
 #include "platform/richtext/plain_text.h"
 #include "preview/tool/rich_text_pages.h"
@@ -33,25 +34,16 @@ int Text(const QString& fileName, QTextStream& err) {
 int main(int argc, char** argv) {
   quenda::app::PrepareCommandLineTool();
   QGuiApplication app(argc, argv);
-  QTextStream out(stdout);
-  QTextStream err(stderr);
-  QStringList args = QGuiApplication::arguments().mid(1);
-  const QString command = args.isEmpty() ? QString() : args.takeFirst();
-  try {
-    if (command == u"text" && args.size() == 1) {
-      return Text(args.front(), err);
-    }
-    if (command == u"pages") {
-      return quenda::preview::tool::RichTextPagesCommand(args, out, err);
-    }
-    err << kUsage;
-    return 2;
-  } catch (const quenda::preview::tool::TUsageError& error) {
-    err << "quenda-rtf: " << error.Message << '\n' << kUsage;
-    return 2;
-  } catch (const std::exception& error) {
-    out.flush();
-    err << "quenda-rtf: " << error.what() << '\n';
-    return 1;
-  }
+  return quenda::app::RunTool(
+      {"quenda-rtf", kUsage}, QGuiApplication::arguments().mid(1),
+      [](QStringList args, QTextStream& out, QTextStream& err) {
+        const QString command = args.isEmpty() ? QString() : args.takeFirst();
+        if (command == u"text") {
+          return Text(quenda::app::TArguments(args).Positional(1, 1).front(), err);
+        }
+        if (command == u"pages") {
+          return quenda::preview::tool::RichTextPagesCommand(args, out, err);
+        }
+        quenda::app::RefuseCommand(command);
+      });
 }

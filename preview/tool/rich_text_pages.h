@@ -3,10 +3,14 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "platform/app/command_arguments.h"
 #include "platform/richtext/rtf_reader.h"
-#include "preview/tool/command_arguments.h"
 
 namespace quenda::preview::tool {
+
+using app::TArguments;
+using app::ToInt;
+using app::TUsageError;
 
 // Reads a rich-text file for a command; its errors name the file, and what the reader left out
 // goes to `err`.

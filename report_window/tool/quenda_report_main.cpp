@@ -4,11 +4,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTextStream>
-#include <exception>
 #include <memory>
 
 #include "platform/app/command_line_tool.h"
-#include "preview/tool/command_arguments.h"
 #include "report_window/tool/report_command.h"
 #include "report_window/tool/report_snapshot.h"
 
@@ -20,20 +18,10 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<QGuiApplication> application =
       snapshot ? std::make_unique<QApplication>(argc, argv)
                : std::make_unique<QGuiApplication>(argc, argv);
-  QTextStream out(stdout);
-  QTextStream err(stderr);
-  try {
-    if (snapshot) {
-      return RunSnapshotCommand(QGuiApplication::arguments().mid(1), out);
-    }
-    const TReportOptions options = ParseReportArguments(QGuiApplication::arguments().mid(1));
-    return RunReportCommand(options, out, err);
-  } catch (const quenda::preview::tool::TUsageError& error) {
-    err << "quenda-report: " << error.Message << '\n' << kReportUsage;
-    return 2;
-  } catch (const std::exception& error) {
-    out.flush();
-    err << "quenda-report: " << error.what() << '\n';
-    return 1;
-  }
+  return quenda::app::RunTool(
+      {"quenda-report", kReportUsage}, QGuiApplication::arguments().mid(1),
+      [snapshot](const QStringList& args, QTextStream& out, QTextStream& err) {
+        return snapshot ? RunSnapshotCommand(args, out)
+                        : RunReportCommand(ParseReportArguments(args), out, err);
+      });
 }

@@ -3,12 +3,12 @@
 #include <QFileInfo>
 #include <limits>
 
-#include "preview/tool/command_arguments.h"
+#include "platform/app/command_arguments.h"
 
 namespace quenda::report::tool {
 
-using preview::tool::TArguments;
-using preview::tool::TUsageError;
+using app::TArguments;
+using app::TUsageError;
 
 const char* const kReportUsage =
     "usage: quenda-report DIR [--loan N | --all] -o OUT [--units U] [--paper NAME] [--rtf FILE]\n"
@@ -75,8 +75,7 @@ TReportOptions ParseReportArguments(const QStringList& args) {
     throw TUsageError{"--loan and --all exclude each other"};
   }
   if (loan) {
-    options.LoanNumber =
-        preview::tool::ToInt(loan->front(), "N", 1, std::numeric_limits<int>::max());
+    options.LoanNumber = app::ToInt(loan->front(), "N", 1, std::numeric_limits<int>::max());
   }
   if (const auto output = arguments.Take("-o", 1)) {
     options.Output = output->front();

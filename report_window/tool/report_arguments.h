@@ -30,7 +30,7 @@ struct TReportOptions {
 // The usage text shown with a misuse.
 extern const char* const kReportUsage;
 
-// Raises preview::tool::TUsageError for a misuse.
+// Raises app::TUsageError for a misuse.
 TReportOptions ParseReportArguments(const QStringList& args);
 
 // The output kinds, by file extension.

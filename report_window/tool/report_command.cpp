@@ -38,7 +38,7 @@ void OpenRegister(loan_register::TLoanStore& store, const QString& folder) {
     throw std::runtime_error("no database password: set QUENDA_DB_PASSWORD");
   }
   try {
-    store.Open(folder, *password);
+    store.OpenForReading(folder, *password);
   } catch (...) {
     app::WipeString(*password);
     throw;
@@ -46,9 +46,10 @@ void OpenRegister(loan_register::TLoanStore& store, const QString& folder) {
   app::WipeString(*password);
 }
 
+// The register's picture; none leaves its place blank, as in the window.
 QImage ReadPicture(const QString& fileName) {
   QImage picture;
-  if (!picture.load(fileName)) {
+  if (QFileInfo::exists(fileName) && !picture.load(fileName)) {
     throw std::runtime_error(app::FileErrorMessage(app::TFileFailure::Open, fileName));
   }
   return picture;

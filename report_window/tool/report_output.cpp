@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/app/file_errors.h"
+#include "platform/app/safe_file.h"
 #include "preview/document/preview_document.h"
 
 namespace quenda::report::tool {
@@ -35,6 +36,7 @@ void WriteTiff(preview::TPreviewDocument& document, const QString& file) {
 
 void WriteReplacing(const QString& target, const std::function<void(const QString& file)>& write) {
   const QFileInfo info(target);
+  const mode_t mode = app::ModeForReplacing(target);
   // A hidden name of its own beside the target, so that the rename stays on one file system.
   QTemporaryFile partial(
       info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
@@ -44,16 +46,19 @@ void WriteReplacing(const QString& target, const std::function<void(const QStrin
         app::FileErrorMessage(app::TFileFailure::Create, target, partial.errorString()));
   }
   partial.close();
-  write(partial.fileName());
+  try {
+    write(partial.fileName());
+  } catch (const std::exception& error) {
+    // The writer names the file it was given; the user knows only the target.
+    throw std::runtime_error(
+        QString::fromStdString(error.what()).replace(partial.fileName(), target).toStdString());
+  }
+  ::chmod(QFile::encodeName(partial.fileName()).constData(), mode);
   if (std::rename(QFile::encodeName(partial.fileName()).constData(),
                   QFile::encodeName(target).constData()) != 0) {
     throw WriteError(target, QString::fromLocal8Bit(std::strerror(errno)));
   }
   partial.setAutoRemove(false);
-  // QTemporaryFile made the file its owner's alone; a report gets what the user's umask gives.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(QFile::encodeName(target).constData(), 0666 & ~mask);
 }
 
 void WriteReport(preview::TPreviewDocument& document, const QString& target) {

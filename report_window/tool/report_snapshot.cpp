@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "loan_register/register_password.h"
+#include "platform/app/command_arguments.h"
 #include "platform/app/file_errors.h"
 #include "preview/store/file_transfer.h"
-#include "preview/tool/command_arguments.h"
 #include "report_window/window/window_snapshot.h"
 
 namespace quenda::report::tool {
@@ -23,16 +23,17 @@ bool IsSnapshotCommand(const QStringList& args) {
 }
 
 int RunSnapshotCommand(const QStringList& args, QTextStream& out) {
-  preview::tool::TArguments arguments(args);
+  app::TArguments arguments(args);
   const QString output = arguments.Required(kSnapshotOption);
+  app::RequireExtension(output, "png");
   int loanNumber = 1;
   if (const auto loan = arguments.Take("--loan", 1)) {
-    loanNumber = preview::tool::ToInt(loan->first(), "--loan", 1, std::numeric_limits<int>::max());
+    loanNumber = app::ToInt(loan->first(), "--loan", 1, std::numeric_limits<int>::max());
   }
   QSize size = kDefaultSize;
   if (const auto values = arguments.Take("--size", 2)) {
-    size = QSize(preview::tool::ToInt(values->at(0), "the width", 320, kLargestSide),
-                 preview::tool::ToInt(values->at(1), "the height", 240, kLargestSide));
+    size = QSize(app::ToInt(values->at(0), "the width", 320, kLargestSide),
+                 app::ToInt(values->at(1), "the height", 240, kLargestSide));
   }
   const QString folder = arguments.Positional(1, 1).first();
   std::optional<QString> password = loan_register::RegisterPasswordFromTerminal(folder);

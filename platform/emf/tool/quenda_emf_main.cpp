@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/app/file_errors.h"
+#include "platform/app/command_arguments.h"
 #include "platform/app/command_line_tool.h"
+#include "platform/app/file_errors.h"
+#include "platform/app/safe_file.h"
 #include "platform/emf/byte_span.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_records.h"
@@ -23,12 +25,11 @@ namespace {
 using quenda::emf::AsBytes;
 using quenda::emf::TEmfInspection;
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: quenda-emf info FILE\n"
-               "       quenda-emf render FILE -o OUT.png [--dpi N | --width W]\n");
-  return 2;
-}
+const char* const kUsage =
+    "usage: quenda-emf info FILE\n"
+    "       quenda-emf render FILE -o OUT.png [--dpi N | --width W]\n"
+    "info describes the metafile's header and records; render draws it at N dots per inch (96\n"
+    "when not given, up to 2400) or W pixels wide.\n";
 
 bool ReadFile(const QString& name, QByteArray& bytes) {
   QFile file(name);
@@ -93,28 +94,18 @@ constexpr int kMaxRenderSide = 20000;
 constexpr double kHundredthsOfMmPerInch = 2540;
 
 int Render(const QStringList& args) {
-  QString input;
-  QString output;
-  int dpi = 96;
-  int width = 0;
-  for (qsizetype i = 2; i < args.size(); ++i) {
-    const QString& a = args[i];
-    const bool hasValue = i + 1 < args.size();
-    if (a == "-o" && hasValue) {
-      output = args[++i];
-    } else if (a == "--dpi" && hasValue) {
-      dpi = args[++i].toInt();
-    } else if (a == "--width" && hasValue) {
-      width = args[++i].toInt();
-    } else if (input.isEmpty() && !a.startsWith('-')) {
-      input = a;
-    } else {
-      return Usage();
-    }
+  quenda::app::TArguments arguments(args);
+  const QString output = arguments.Required("-o");
+  quenda::app::RequireExtension(output, "png");
+  const auto dpiValue = arguments.Take("--dpi", 1);
+  const auto widthValue = arguments.Take("--width", 1);
+  if (dpiValue && widthValue) {
+    throw quenda::app::TUsageError{"--dpi and --width exclude each other"};
   }
-  if (input.isEmpty() || output.isEmpty() || dpi <= 0 || dpi > 2400 || width < 0) {
-    return Usage();
-  }
+  const int dpi = dpiValue ? quenda::app::ToInt(dpiValue->front(), "--dpi", 1, 2400) : 96;
+  const int width =
+      widthValue ? quenda::app::ToInt(widthValue->front(), "--width", 1, kMaxRenderSide) : 0;
+  const QString input = arguments.Positional(1, 1).front();
   QByteArray bytes;
   if (!ReadFile(input, bytes)) {
     return 1;
@@ -142,11 +133,12 @@ int Render(const QStringList& args) {
       quenda::gdi::TPainterDc dc(painter);
       quenda::emf::PlayMetafile(AsBytes(bytes), dc, {0, 0, image.width(), image.height()});
     }
-    if (!image.save(output, "PNG")) {
-      std::fprintf(stderr, "quenda-emf: %s\n",
-                   quenda::app::FileErrorMessage(quenda::app::TFileFailure::Write, output).c_str());
-      return 1;
-    }
+    quenda::app::WriteFileSafely(output, [&](QIODevice& file) {
+      if (!image.save(&file, "PNG")) {
+        throw std::runtime_error(quenda::app::FileErrorMessage(quenda::app::TFileFailure::Write,
+                                                               output, file.errorString()));
+      }
+    });
   } catch (const quenda::gdi::TGdiError& e) {  // invalid metafiles included
     std::fprintf(stderr, "quenda-emf: %s: %s\n", qPrintable(input), e.what());
     return 1;
@@ -159,12 +151,16 @@ int Render(const QStringList& args) {
 int main(int argc, char** argv) {
   quenda::app::PrepareCommandLineTool();
   QGuiApplication app(argc, argv);
-  const QStringList args = QCoreApplication::arguments();
-  if (args.size() == 3 && args[1] == "info") {
-    return Info(args[2]);
-  }
-  if (args.size() >= 3 && args[1] == "render") {
-    return Render(args);
-  }
-  return Usage();
+  return quenda::app::RunTool(
+      {"quenda-emf", kUsage}, QCoreApplication::arguments().mid(1),
+      [](QStringList args, QTextStream&, QTextStream&) {
+        const QString command = args.isEmpty() ? QString() : args.takeFirst();
+        if (command == u"info") {
+          return Info(quenda::app::TArguments(args).Positional(1, 1).front());
+        }
+        if (command == u"render") {
+          return Render(args);
+        }
+        quenda::app::RefuseCommand(command);
+      });
 }

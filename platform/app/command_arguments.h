@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace quenda::preview::tool {
+namespace quenda::app {
 
 // Misuse of a command: the message is shown with the program's usage.
 struct TUsageError {
@@ -25,7 +25,15 @@ class TArguments {
   QStringList FArgs;
 };
 
-// A whole number from `minimum` to `maximum`; `what` names it in the error.
+// Refuses the command a tool was given: none, or one it does not have.
+[[noreturn]] void RefuseCommand(const QString& command);
+
+// Refuses a file name that does not end in ".EXTENSION" (compared without case): the file's kind
+// follows its name.
+void RequireExtension(const QString& fileName, const char* extension);
+
+// A whole number from `minimum` to `maximum`, written as digits with at most a leading minus sign;
+// `what` names it in the error.
 int ToInt(const QString& text, const char* what, int minimum, int maximum);
 
-}  // namespace quenda::preview::tool
+}  // namespace quenda::app

@@ -1,6 +1,8 @@
-#include "preview/tool/command_arguments.h"
+#include "platform/app/command_arguments.h"
 
-namespace quenda::preview::tool {
+#include <QRegularExpression>
+
+namespace quenda::app {
 
 std::optional<QStringList> TArguments::Take(const QString& name, int values) {
   const qsizetype at = FArgs.indexOf(name);
@@ -35,10 +37,24 @@ QStringList TArguments::Positional(int minimum, int maximum) const {
   return FArgs;
 }
 
+void RefuseCommand(const QString& command) {
+  throw TUsageError{command.isEmpty() ? QStringLiteral("missing command")
+                                      : QStringLiteral("unknown command \"%1\"").arg(command)};
+}
+
+void RequireExtension(const QString& fileName, const char* extension) {
+  if (!fileName.endsWith(QLatin1Char('.') + QLatin1String(extension), Qt::CaseInsensitive)) {
+    throw TUsageError{
+        QStringLiteral("\"%1\" must end in .%2").arg(fileName, QLatin1String(extension))};
+  }
+}
+
 int ToInt(const QString& text, const char* what, int minimum, int maximum) {
+  // Spaces and a plus sign would pass Qt's reading, then be echoed as typed.
+  static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
   bool ok = false;
   const int value = text.toInt(&ok);
-  if (!ok || value < minimum || value > maximum) {
+  if (!digits.match(text).hasMatch() || !ok || value < minimum || value > maximum) {
     throw TUsageError{QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"")
                           .arg(QLatin1String(what))
                           .arg(minimum)
@@ -48,4 +64,4 @@ int ToInt(const QString& text, const char* what, int minimum, int maximum) {
   return value;
 }
 
-}  // namespace quenda::preview::tool
+}  // namespace quenda::app
