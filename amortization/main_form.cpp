@@ -37,7 +37,9 @@ void AddLabelled(QGridLayout& grid, int column, const QString& caption, QWidget*
 }  // namespace
 
 TMainForm::TMainForm(const QString& pictureFolder, QWidget* parent)
-    : QWidget(parent), Report(Prn, pictureFolder) {
+    : QWidget(parent), Report(Prn, pictureFolder), FollowRun([this] {
+        SpeedButton1->setEnabled(print_object::RunAllows(print_object::TRunCommand::StartRun));
+      }) {
   setWindowTitle("Tarnis Preview");
   setFont(QFont("MS Sans Serif", 8));
 

@@ -5,6 +5,7 @@
 
 #include "amortization/amortization_report.h"
 #include "print_object/print_object.h"
+#include "print_object/print_run.h"
 
 class QCalendarWidget;
 class QComboBox;
@@ -54,6 +55,8 @@ class TMainForm : public QWidget {
   TReportInputs Inputs() const;
 
   TAmortizationReport Report;
+  // The button starts a report only when no run is under way, and shows it.
+  print_object::TRunFollower FollowRun;
 };
 
 }  // namespace quenda::amortization

@@ -349,6 +349,10 @@ class TMWPrintObject {
   bool EndImageDrawing();
   // What ending any recorded run leaves: no document, no preview, the printer's own paper.
   void EndRun();
+  // Start's work once the run is this object's.
+  void OpenRun();
+  // Gives the run up: another may start.
+  void LeaveRun();
   void SetPreviewMode(bool value);
   // The print dialog: the pages to print and the printer's settings; false when cancelled.
   bool SetPrintOptions();

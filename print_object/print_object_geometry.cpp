@@ -133,6 +133,9 @@ void TMWPrintObject::GetMargins(Word& Top, Word& Bottom, Word& Left, Word& Right
 }
 
 void TMWPrintObject::SetScale(Single scaleFactor) {
+  // The printed pages are replayed at the scale they started with.
+  if (!RunAllows(TRunCommand::ShowPage))
+    throw ERunUnderWay();
   ScaleByValue = scaleFactor;
   CalculateMeasurements();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/printing/printer.h"
 #include "print_object/brush_keeper.h"
+#include "print_object/page_number_format.h"
 #include "print_object/print_errors.h"
 #include "print_object/print_object.h"
 #include "print_object/print_run.h"
@@ -16,30 +17,6 @@ namespace {
 constexpr int kLeftAligned = 0;
 constexpr int kCentred = 1;
 constexpr int kRightAligned = 2;
-
-// `format` with `page` in its one integer placeholder ("%d"; "%%" is a percent sign). Any other
-// placeholder, or a second one, cannot be filled from one integer.
-QString FormatWithInteger(const QString& format, std::int32_t page) {
-  QString text;
-  bool used = false;
-  for (qsizetype i = 0; i < format.size(); ++i) {
-    if (format[i] != u'%') {
-      text += format[i];
-      continue;
-    }
-    const QChar next = i + 1 < format.size() ? format[i + 1] : QChar();
-    ++i;
-    if (next == u'%') {
-      text += u'%';
-    } else if (next == u'd' && !used) {
-      text += QString::number(page);
-      used = true;
-    } else {
-      throw std::invalid_argument("page number format");
-    }
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -239,7 +216,10 @@ void TMWPrintObject::WriteFooter() {
 }
 
 QString TMWPrintObject::PageNumberText(std::int32_t page) const {
-  QString text = FormatWithInteger(PageNumber.Text, page);
+  std::optional<QString> formatted = FormatWithInteger(PageNumber.Text, page);
+  if (!formatted)
+    throw std::invalid_argument("page number format");
+  QString text = *std::move(formatted);
   if (PageNumber.ShowTotalPages)
     text += QStringLiteral(" of ") + QString::number(PrintRun().TotalPages);
   return text;

@@ -44,6 +44,9 @@ TMWPrintObject::TMWPrintObject() = default;
 TMWPrintObject::~TMWPrintObject() {
   if (PrintRun().ActivePrintObject == this)
     PrintRun().ActivePrintObject = nullptr;
+  // A run its caller never ended must not keep the program's commands refused.
+  if (PrintRun().Owner == this)
+    LeaveRun();
 }
 
 gdi::vcl::TCanvas& TMWPrintObject::TheCanvas() {
@@ -57,6 +60,8 @@ gdi::vcl::TCanvas& TMWPrintObject::TheCanvas() {
 }
 
 void TMWPrintObject::SetPrnPrinter(gdi::vcl::TBitmap& current) {
+  if (!RunAllows(TRunCommand::ShowPage))
+    throw ERunUnderWay();
   ThePrinter = &current;
 }
 
@@ -67,6 +72,21 @@ void TMWPrintObject::SetPreviewMode(bool value) {
 }
 
 void TMWPrintObject::Start() {
+  if (!RunAllows(TRunCommand::StartRun))
+    throw ERunUnderWay();
+  TPrintRun& run = PrintRun();
+  run.Owner = this;
+  // Before anything that lets events through: the progress window below does.
+  SetRunPhase(TRunPhase::Recording);
+  try {
+    OpenRun();
+  } catch (...) {
+    LeaveRun();
+    throw;
+  }
+}
+
+void TMWPrintObject::OpenRun() {
   TPrintRun& run = PrintRun();
   ImagePrinting = ImageCanvas != nullptr;
   PrintingOK = true;
@@ -151,7 +171,13 @@ bool TMWPrintObject::EndImageDrawing() {
     return false;
   ImageCanvas = nullptr;
   PrintingOK = false;
+  LeaveRun();
   return true;
+}
+
+void TMWPrintObject::LeaveRun() {
+  PrintRun().Owner = nullptr;
+  SetRunPhase(TRunPhase::Idle);
 }
 
 void TMWPrintObject::EndRun() {
@@ -164,6 +190,7 @@ void TMWPrintObject::EndRun() {
   ThePrinter = nullptr;
   run.PreviewWindow.reset();
   WritePrinterSpecs(true);
+  LeaveRun();
 }
 
 void TMWPrintObject::Quit() {
@@ -186,9 +213,10 @@ void TMWPrintObject::Quit() {
     AutoPaging = false;
     Measure = mtInches;
     Guarded("Error showing/printing final report.", [&] {
-      if (ActualPreview)
+      if (ActualPreview) {
+        const TRunPhaseScope previewing(TRunPhase::Previewing);
         run.PreviewWindow->ShowModal(*this);
-      else
+      } else
         PrintFromPreview();
     });
     Measure = measure;
@@ -325,12 +353,16 @@ bool TMWPrintObject::SetPrintOptions() {
 void TMWPrintObject::PrintFromPreview() {
   if (ImagePrinting)
     return;
+  if (!RunAllows(TRunCommand::PrintPages))
+    throw ERunUnderWay();
   TMWPages& pages = RecordedPages();
   printing::TPrinter& printer = printing::TPrinter::Global();
   AutoPaging = false;
   WritePrinterSpecs(false);
   if (ShowDialog && !SetPrintOptions())
     return;
+  // Until the preview image is the canvas again: the page loop lets events through.
+  const TRunPhaseScope printing(TRunPhase::Printing);
   PreviewMode = false;
   const Single step = 100.0f / static_cast<Single>(pages.ToPage() + 1 - pages.FromPage());
   Single progress = 0;

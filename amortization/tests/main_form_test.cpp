@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "amortization/tests/report_rig.h"
@@ -211,6 +212,42 @@ TEST_F(MainForm, TheReportIsPreviewedInThePreviewWindowAtSixtyPercent) {
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
   EXPECT_FALSE(Form->Prn.PrintingStatus());
   EXPECT_TRUE(Form->isVisible());
+}
+
+// A quick hand: the print button clicked twice 20 ms apart. The second click lands while the
+// first report is under way and starts nothing; the button is shown disabled until the run ends.
+TEST_F(MainForm, ASecondClickWhileTheReportIsUnderWayStartsNoSecondRun) {
+  Windows.reset();
+  print_object::windows::InstallPrintObjectWindows();
+  TypeDemoLoan();
+  bool secondClicked = false;
+  QTimer::singleShot(20, Form.get(), [&] {
+    secondClicked = true;
+    ClickPrint();
+  });
+  // Every preview that shows is closed, once the second click has come.
+  int previews = 0;
+  bool enabledDuringRun = true;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    auto* form =
+        dynamic_cast<print_object::windows::TPreviewForm*>(QApplication::activeModalWidget());
+    if (form == nullptr || !secondClicked)
+      return;
+    ++previews;
+    enabledDuringRun = Form->SpeedButton1->isEnabled();
+    form->close();
+  });
+  closer.start(5);
+  ClickPrint();
+  QTest::qWaitFor([&] { return secondClicked; });
+  print_object::SetPrintWindows(nullptr);
+
+  EXPECT_EQ(previews, 1);
+  EXPECT_FALSE(enabledDuringRun);
+  EXPECT_TRUE(Form->SpeedButton1->isEnabled());
+  EXPECT_FALSE(Form->Prn.PrintingStatus());
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 }  // namespace

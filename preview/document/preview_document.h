@@ -208,7 +208,12 @@ class TPreviewDocument {
   bool Delete(int pageNo);
   bool Move(int pageNo, int newPageNo);
   bool Exchange(int pageNo1, int pageNo2);
-  void Clear() { FPageList.Clear(); }
+  // Refused while pages are recorded, edited, printed or saved: they would go from under the run.
+  void Clear() {
+    if (FState == psReady) {
+      FPageList.Clear();
+    }
+  }
 
   // Only in psReady: raises EPreviewError while a page is recorded or edited.
   void LoadFromStream(QIODevice& stream);

@@ -5,8 +5,11 @@
 
 #include <QImage>
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <vector>
 
+#include "print_object/page_number_format.h"
 #include "print_object/print_object.h"
 #include "print_object/print_run.h"
 #include "print_object/tests/print_rig.h"
@@ -71,6 +74,52 @@ TEST(PrintObjectHeaderFooter, PageNumbersAreRecordedOnlyWhenAskedAndWithAUsableF
     EXPECT_EQ(messages.empty() ? QString() : messages.front(), QString(c.message ? c.message : ""));
     prn.Abort();
   }
+}
+
+// Every C format of one int, written as printf writes it; a format one int cannot fill has none.
+TEST(PrintObjectHeaderFooter, PageNumberFormatsTakeEveryCFormatOfOneInteger) {
+  struct Case {
+    const char* format;
+    std::int32_t page;
+    std::optional<QString> text;
+  };
+  const Case cases[] = {
+      {"Page %d", 7, "Page 7"},
+      {"Page %3d", 7, "Page   7"},
+      {"Page %u", 7, "Page 7"},
+      {"Page %x", 255, "Page ff"},
+      {"%X", 255, "FF"},
+      {"Seite %.2d", 7, "Seite 07"},
+      {"%i of them", 3, "3 of them"},
+      {"%o", 8, "10"},
+      {"%#o", 8, "010"},
+      {"%#.0o", 0, "0"},
+      {"%#x", 255, "0xff"},
+      {"%#x", 0, "0"},
+      {"%#08X", 255, "0X0000FF"},
+      {"%-4d|", 7, "7   |"},
+      {"%+-6i|", 42, "+42   |"},
+      {"% d", 7, " 7"},
+      {"%05d", -7, "-0007"},
+      {"%08.3d", 7, "     007"},
+      {"%.0d", 0, ""},
+      {"%u", -1, "4294967295"},
+      {"%x", -1, "ffffffff"},
+      {"%d", std::numeric_limits<std::int32_t>::min(), "-2147483648"},
+      {"100%% read, page %d", 2, "100% read, page 2"},
+      {"No number", 2, "No number"},
+      {"%s of them", 1, std::nullopt},
+      {"%d of %d", 1, std::nullopt},
+      {"%*d", 1, std::nullopt},
+      {"%ld", 1, std::nullopt},
+      {"%f", 1, std::nullopt},
+      {"%n", 1, std::nullopt},
+      {"%5%", 1, std::nullopt},
+      {"Page %", 1, std::nullopt},
+      {"%99999999999999999999d", 1, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatWithInteger(c.format, c.page), c.text) << c.format;
 }
 
 }  // namespace

@@ -340,6 +340,8 @@ void TPreviewForm::ScrollVertically(int key) {
 }
 
 void TPreviewForm::WindowKeyPress(const QString& text) {
+  if (!RunAllows(TRunCommand::ShowPage))
+    return;
   const int index = ZoomFactor->currentIndex();
   if (text == QLatin1String("+"))
     ZoomFactor->setCurrentIndex(std::min(index + 1, ZoomFactor->count() - 1));

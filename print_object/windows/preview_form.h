@@ -4,6 +4,7 @@
 #include <array>
 
 #include "print_object/page_image.h"
+#include "print_object/print_run.h"
 
 class QComboBox;
 class QLabel;
@@ -81,6 +82,8 @@ class TPreviewForm : public QDialog, public TPageImage {
   QWidget* DisplayPage;
 
   TMWPrintObject* PreviewPrintObject = nullptr;
+  // The bar's commands (close, print, zoom, pages) are off while the pages print.
+  TRunFollower FollowRun{[this] { Panel2->setEnabled(RunAllows(TRunCommand::ShowPage)); }};
   std::int32_t CurrentPage = 1;
   std::int32_t StartPercent = P6_Full;
 };

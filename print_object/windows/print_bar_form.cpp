@@ -38,6 +38,9 @@ void Recolor(QWidget& widget, QPalette::ColorRole role, gdi::vcl::TColor color) 
 TPrintBarForm::TPrintBarForm(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
   setFixedSize(287, 87);
+  // The run lets events through at every update: while it shows, no other window of the program
+  // takes input, only its Cancel button.
+  setWindowModality(Qt::ApplicationModal);
   setFont(QFont(QStringLiteral("System"), 10));
   PrintPanel = SunkenPanel(this, 3, QColor());
   PrintPanel->setGeometry(rect());

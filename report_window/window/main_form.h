@@ -4,7 +4,9 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "report_window/window/status_texts.h"
 
@@ -218,6 +220,8 @@ class TMainForm : public QMainWindow {
                          void (TMainForm::*handler)());
   QAction* AddItem(QMenu* menu, const char* name, const char* caption, int icon,
                    void (TMainForm::*handler)());
+  // Runs a command of the tool bar or a menu, unless the document is busy with another.
+  void RunCommand(const std::function<void()>& command);
 
   void FormCreate(const QStringList& arguments, const QString& programFolder);
   // Activation from a window that is not this window's own (its dialogs and menus) nor
@@ -229,6 +233,8 @@ class TMainForm : public QMainWindow {
   // The chosen file of a file dialog; empty when it was cancelled.
   QString ChooseFile(QFileDialog& dialog);
   void SetUnitsAndRebuild(int index);
+  // The commands that start a run on the document or change it: off while it is busy.
+  std::vector<QWidget*> RunCommands() const;
 
   std::unique_ptr<report::TMasterReport> FReport;
   // Whether the window that had the focus last was this one or one of its own.

@@ -61,7 +61,7 @@ QToolButton* TMainForm::AddButton(const char* name, const char* caption, const c
   button->setMinimumWidth(kButtonWidth);
   button->setAutoRaise(true);
   connect(button, &QToolButton::clicked, this,
-          [this, handler] { app::RunHandler([this, handler] { (this->*handler)(); }); });
+          [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
   ToolBar->addWidget(button);
   return button;
 }
@@ -71,8 +71,17 @@ QAction* TMainForm::AddItem(QMenu* menu, const char* name, const char* caption, 
   QAction* item = menu->addAction(ImageList(icon), caption);
   item->setObjectName(name);
   connect(item, &QAction::triggered, this,
-          [this, handler] { app::RunHandler([this, handler] { (this->*handler)(); }); });
+          [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
   return item;
+}
+
+void TMainForm::RunCommand(const std::function<void()>& command) {
+  // A build, print, export or load under way lets events through; a command reaching the window
+  // then would start another run on the same document, or change it under the one running.
+  if (PrintPreview->State() != preview::psReady) {
+    return;
+  }
+  app::RunHandler(command);
 }
 
 void TMainForm::CreateToolBar() {
@@ -233,7 +242,7 @@ void TMainForm::CreateMenus() {
     item->setCheckable(true);
     units->addAction(item);
     connect(item, &QAction::triggered, this,
-            [this, i] { app::RunHandler([this, i] { UnitsClick(i); }); });
+            [this, i] { RunCommand([this, i] { UnitsClick(i); }); });
     UnitsMenuItems[static_cast<std::size_t>(i)] = item;
   }
   connect(UnitsPopupMenu, &QMenu::aboutToShow, this,

@@ -56,6 +56,9 @@ void TMainForm::PrintPreviewStateChange() {
     SetScreenCursor(std::nullopt);
     const bool hasPages = PrintPreview->TotalPages() > 0;
     const bool canPrint = PrintPreview->PrinterInstalled() && hasPages;
+    for (QWidget* command : RunCommands()) {
+      command->setEnabled(true);
+    }
     btnOpen->setEnabled(true);
     btnSave->setEnabled(hasPages);
     btnSavePDF->setEnabled(PrintPreview->CanSaveAsPDF() && hasPages);
@@ -71,9 +74,8 @@ void TMainForm::PrintPreviewStateChange() {
   } else if (state != preview::psEditing && state != preview::psReplacing &&
              state != preview::psInserting) {
     SetScreenCursor(state == preview::psCreating ? Qt::BusyCursor : Qt::WaitCursor);
-    for (QToolButton* button : {btnOpen, btnSave, btnSavePDF, btnSaveTIF, btnPrint, btnDirectPrint,
-                                btnPageSetup, btnUnits}) {
-      button->setEnabled(false);
+    for (QWidget* command : RunCommands()) {
+      command->setEnabled(false);
     }
     if (state == preview::psCreating) {
       StatusBar->SetPanelText(spForm, PrintPreview->FormName());
@@ -86,6 +88,13 @@ void TMainForm::PrintPreviewStateChange() {
   if (isVisible()) {
     repaint();
   }
+}
+
+std::vector<QWidget*> TMainForm::RunCommands() const {
+  return {btnRandomPages,   btnOpen,       btnSave,         btnSavePDF,
+          btnSaveTIF,       btnPageSetup,  btnPrinterSetup, btnPrint,
+          btnDirectPrint,   btnUnits,      PagePopupMenu,   ThumbViewerPopupMenu,
+          PreviewPopupMenu, UnitsPopupMenu};
 }
 
 void TMainForm::PrintPreviewChange() {

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/app/error_handler.h"
 #include "platform/gdi/font_substitutions.h"
@@ -268,6 +269,64 @@ TEST_F(PreviewForm, PrintingThatFailsIsReportedAndThePreviewKeepsItsZoom) {
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(scaleAfterPrinting, 0.52f);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// While the pages print, the preview's commands are off and its zoom keys do nothing: a zoom or a
+// second Print arriving between two sheets leaves the sheets as an undisturbed print makes them,
+// and the bar is back once printing ends.
+TEST_F(PreviewForm, AZoomOrAPrintDuringPrintingLeavesTheSheetsAsTheyWere) {
+  Prn.SetShowPrintDialog(false);
+  Prn.SetStartPercent(P2_Sixty);
+  struct Disturbance {
+    const char* what;
+    std::function<void(TPreviewForm&)> act;
+  };
+  const Disturbance disturbances[] = {
+      {"nothing", [](TPreviewForm&) {}},
+      {"the + key", [](TPreviewForm& form) { QTest::keyClick(&form, Qt::Key_Plus); }},
+      {"the next zoom chosen",
+       [](TPreviewForm& form) {
+         auto* zoom = form.findChild<QComboBox*>("ZoomFactor");
+         QTest::mouseClick(zoom, Qt::LeftButton);
+         QTest::keyClick(zoom, Qt::Key_Down);
+       }},
+      {"Print clicked again",
+       [](TPreviewForm& form) {
+         QTest::mouseClick(form.findChild<QPushButton*>("PrintBtn"), Qt::LeftButton);
+       }},
+  };
+  std::vector<QImage> undisturbed;
+  for (const Disturbance& disturbance : disturbances) {
+    const std::size_t job = Printer->Jobs().size();
+    int afterPrint = 0;
+    std::vector<bool> barEnabled;
+    Preview(3, [&](TPreviewForm& form) {
+      QWidget* bar = form.findChild<QWidget*>("Panel2");
+      // Reaches the window between the first and the second sheet, as a quick hand would.
+      Prn.BeforePrint = [&](TMWPrintObject&) {
+        QTimer::singleShot(0, &form, [&] {
+          barEnabled.push_back(bar->isEnabled());
+          disturbance.act(form);
+        });
+      };
+      Prn.AfterPrint = [&](TMWPrintObject&) { ++afterPrint; };
+      QTest::mouseClick(form.findChild<QPushButton*>("PrintBtn"), Qt::LeftButton);
+      barEnabled.push_back(bar->isEnabled());
+      EXPECT_EQ(form.findChild<QComboBox*>("ZoomFactor")->currentText(), "60 %")
+          << disturbance.what;
+    });
+    EXPECT_EQ(barEnabled, std::vector<bool>({false, true})) << disturbance.what;
+    EXPECT_EQ(afterPrint, 1) << disturbance.what;
+    ASSERT_EQ(Printer->Jobs().size(), job + 1) << disturbance.what;
+    const std::vector<QImage> sheets = Printer->Jobs()[job].Pages;
+    if (undisturbed.empty())
+      undisturbed = sheets;
+    ASSERT_EQ(sheets.size(), 3u) << disturbance.what;
+    for (std::size_t sheet = 0; sheet < sheets.size(); ++sheet)
+      EXPECT_TRUE(sheets[sheet] == undisturbed[sheet]) << disturbance.what << ", sheet " << sheet;
+    EXPECT_TRUE(Messages.empty()) << disturbance.what;
+    EXPECT_FALSE(Prn.PrintingStatus());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 
 #include "loan_register/form1.h"
@@ -72,22 +73,46 @@ TEST_F(ReportWindow, FirstShowingBuildsALaterActivationRebuildsAndItsOwnDialogsD
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
-TEST_F(ReportWindow, AnActivationDuringABuildLeavesTheBuildToFinish) {
+// A quick hand during a build, which lets events through: what reaches the window then starts no
+// second build and changes nothing under the one running, and the commands are shown off.
+TEST_F(ReportWindow, CommandsArrivingDuringABuildLeaveTheBuildToFinish) {
   MakeWindows();
   OpenReportOnLoan(0);
   preview::TPreviewControl& preview = *mainForm->PrintPreview;
-  auto handler = preview.OnNewPage;
-  int activations = 0;
-  preview.OnNewPage = [&](preview::TPreviewControl& sender) {
-    handler(sender);
-    if (sender.CanvasPageNo() == 5 && activations++ == 0) {
-      mainForm->FormActivate();
-    }
+  struct Arrival {
+    const char* what;
+    std::function<void()> act;
   };
-  mainForm->btnUnits->click();
-  EXPECT_EQ(activations, 1);
-  EXPECT_EQ(preview.TotalPages(), kReportPages);
-  EXPECT_EQ(preview.State(), preview::psReady);
+  const Arrival arrivals[] = {
+      {"an activation", [this] { mainForm->FormActivate(); }},
+      {"Units clicked", [this] { QTest::mouseClick(mainForm->btnUnits, Qt::LeftButton); }},
+      {"a unit chosen in its menu",
+       [this] { mainForm->UnitsMenuItems[preview::mmPoints]->trigger(); }},
+      {"Delete All chosen", [this] { mainForm->DeleteAllMenuItem->trigger(); }},
+      {"Add Page chosen", [this] { mainForm->AddPageMenuItem->trigger(); }},
+  };
+  const auto handler = preview.OnNewPage;
+  for (const Arrival& arrival : arrivals) {
+    int arrived = 0;
+    bool offDuringBuild = false;
+    preview.OnNewPage = [&](preview::TPreviewControl& sender) {
+      handler(sender);
+      if (sender.CanvasPageNo() == 5 && arrived++ == 0) {
+        offDuringBuild = !mainForm->btnUnits->isEnabled() &&
+                         !mainForm->btnRandomPages->isEnabled() &&
+                         !mainForm->PagePopupMenu->isEnabled();
+        arrival.act();
+      }
+    };
+    const int nextUnits = (preview.Units() + 1) % kUnitCount;
+    mainForm->btnUnits->click();  // rebuilds in the next unit
+    EXPECT_EQ(arrived, 1) << arrival.what;
+    EXPECT_TRUE(offDuringBuild) << arrival.what;
+    EXPECT_EQ(preview.TotalPages(), kReportPages) << arrival.what;
+    EXPECT_EQ(preview.Units(), nextUnits) << arrival.what;
+    EXPECT_EQ(preview.State(), preview::psReady) << arrival.what;
+    EXPECT_TRUE(mainForm->btnUnits->isEnabled()) << arrival.what;
+  }
   EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
