@@ -25,11 +25,28 @@ TRtfDocumentBuilder::TRtfDocumentBuilder()
 void TRtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& format,
                                      const TRtfParaProps& para) {
   PlaceCursor(para);
-  FCursor.insertText(text, format);
+  if (!FRuns.empty() && FRuns.back().Format == format) {
+    FRuns.back().Text += text;
+  } else {
+    FRuns.push_back({text, format});
+  }
+}
+
+void TRtfDocumentBuilder::FlushRuns() {
+  if (FRuns.empty()) {
+    return;
+  }
+  FCursor.beginEditBlock();
+  for (const TRun& run : FRuns) {
+    FCursor.insertText(run.Text, run.Format);
+  }
+  FCursor.endEditBlock();
+  FRuns.clear();
 }
 
 void TRtfDocumentBuilder::InsertImage(const QImage& image, QSizeF size, const TRtfParaProps& para) {
   PlaceCursor(para);
+  FlushRuns();
   const QString name = QStringLiteral("rtf-picture:%1").arg(++FImages);
   FDocument->addResource(QTextDocument::ImageResource, QUrl(name), image);
   QTextImageFormat format;
@@ -41,6 +58,7 @@ void TRtfDocumentBuilder::InsertImage(const QImage& image, QSizeF size, const TR
 
 void TRtfDocumentBuilder::EndParagraph(const TRtfParaProps& para) {
   PlaceCursor(para);
+  FlushRuns();
   ApplyBlockFormat(para);
   FCursor.insertBlock();
 }
@@ -69,6 +87,7 @@ void TRtfDocumentBuilder::EndCell(const TRtfParaProps& para) {
   TRtfParaProps inCell = para;
   inCell.InTable = true;
   PlaceCursor(inCell);
+  FlushRuns();
   ApplyBlockFormat(para);
   FCellEnded = true;
 }
@@ -85,6 +104,7 @@ std::unique_ptr<QTextDocument> TRtfDocumentBuilder::Finish(const TRtfParaProps& 
     PlaceCursor(para);
     ApplyBlockFormat(para);
   }
+  FlushRuns();
   FTable = nullptr;
   FCursor = QTextCursor();
   return std::move(FDocument);
@@ -97,6 +117,9 @@ void TRtfDocumentBuilder::PlaceCursor(const TRtfParaProps& para) {
   }
   if (FTable != nullptr && FRowEnded && FTable->rows() >= kMaxRows) {
     LeaveTable();
+  }
+  if (FTable == nullptr || FRowEnded || FCellEnded) {
+    FlushRuns();
   }
   if (FTable == nullptr) {
     StartTable();
@@ -123,6 +146,7 @@ void TRtfDocumentBuilder::PlaceCursor(const TRtfParaProps& para) {
 
 void TRtfDocumentBuilder::LeaveTable() {
   if (FTable != nullptr) {
+    FlushRuns();
     FCursor = FTable->lastCursorPosition();
     FCursor.movePosition(QTextCursor::NextBlock);
     FTable = nullptr;

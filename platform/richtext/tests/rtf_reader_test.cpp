@@ -69,6 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("日!本本")},
         TTextCase{"NegativeUnicodeAndSurrogatePairs", R"({\rtf1\ansi \u-10179?\u-9047? \u-3?})",
                   QStringLiteral("💩 \uFFFD")},
+        // No NUL reaches the text, and what no 16-bit unit can hold is the replacement character.
+        TTextCase{"NulIsNoCharacter", R"({\rtf1\ansi a\u0?b\'00c})", QStringLiteral("abc")},
+        TTextCase{"UnicodeOutOfRange", R"({\rtf1\ansi \u-2147483648?\u99999?\u2147483647?.})",
+                  QStringLiteral("\uFFFD\uFFFD\uFFFD.")},
         TTextCase{
             "SpecialCharacters",
             R"({\rtf1\ansi a\emdash b\endash c\bullet d\lquote e\rquote f\ldblquote g\rdblquote h\~i\_j\-k\tab l\line m\{\}\\})",
