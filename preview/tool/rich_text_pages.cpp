@@ -46,10 +46,11 @@ int RichTextPagesCommand(const QStringList& args, QTextStream& out, QTextStream&
   }
   const richtext::TRtfDocument text = ReadRichTextForCommand(input, err);
   document.BeginDoc();
-  const int pages = document.PaintRichText(textRect, *text.Document, 0);
+  document.PaintRichText(textRect, *text.Document, 0);
   document.EndDoc();
   document.SaveToFile(output);
-  out << "Wrote " << pages << " page(s) to " << output << '\n';
+  // The pages the file holds: a text without characters still fills the first page, blank.
+  out << "Wrote " << document.TotalPages() << " page(s) to " << output << '\n';
   return 0;
 }
 
