@@ -4,6 +4,7 @@
 // in the narrowest column the layout takes.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "bench/gui_benchmark_main.h"
@@ -22,10 +23,12 @@ std::string RunsOfOneParagraph(int runs, const char* run) {
   return rtf + "}";
 }
 
-// 30,000, 100,000 and 300,000 runs, with the time's growth in their number.
-void ThreeSizes(benchmark::internal::Benchmark* sizes) {
-  sizes->Arg(30'000)->Arg(100'000)->Arg(300'000)->Unit(benchmark::kMillisecond);
-  sizes->Complexity(benchmark::oN);
+// Three numbers of runs, with the time's growth in their number.
+void Sizes(benchmark::internal::Benchmark* sizes, std::initializer_list<int> runs) {
+  for (const int count : runs) {
+    sizes->Arg(count);
+  }
+  sizes->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 }
 
 TRtfDocument Read(const std::string& rtf) {
@@ -40,7 +43,9 @@ void BM_ReadRunsOfOneParagraph(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
 }
-BENCHMARK(BM_ReadRunsOfOneParagraph)->Apply(ThreeSizes);
+BENCHMARK(BM_ReadRunsOfOneParagraph)->Apply([](benchmark::internal::Benchmark* sizes) {
+  Sizes(sizes, {30'000, 100'000, 300'000});
+});
 
 // Every page of the text in a column kMinimumSideMm wide.
 void BM_LayOutRunsInTheNarrowestColumn(benchmark::State& state) {
@@ -58,6 +63,9 @@ void BM_LayOutRunsInTheNarrowestColumn(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   state.counters["pages"] = pages;
 }
-BENCHMARK(BM_LayOutRunsInTheNarrowestColumn)->Apply(ThreeSizes);
+// 100,000 runs come near the longest text the layout takes (kMaxTextHeight).
+BENCHMARK(BM_LayOutRunsInTheNarrowestColumn)->Apply([](benchmark::internal::Benchmark* sizes) {
+  Sizes(sizes, {10'000, 30'000, 100'000});
+});
 
 }  // namespace

@@ -36,6 +36,18 @@ QTextTable* OutermostTable(const QTextDocument& document, const QTextBlock& bloc
   return outermost;
 }
 
+// A line's top and bottom in twips from the text's top; raises ETextTooLong for one beyond
+// where the layout's positions hold.
+void CheckLinePlace(double top, double bottom) {
+  if (top < 0 || bottom > TRichTextLayout::kMaxTextHeight) {
+    throw ETextTooLong(
+        QStringLiteral("the text laid out at this width is longer than %1 twips "
+                       "(some 2,000 sheets), more than rich text for a report may be")
+            .arg(TRichTextLayout::kMaxTextHeight, 0, 'f', 0)
+            .toStdString());
+  }
+}
+
 }  // namespace
 
 TRichTextLayout::TRichTextLayout(const QTextDocument& source)
@@ -58,7 +70,7 @@ void TRichTextLayout::LayOut(int width) {
   if (width == FWidth) {
     return;
   }
-  FWidth = width;
+  FWidth = -1;  // until every piece is in place
   FDocument->setPageSize(QSizeF(width, kLayoutPageHeight));
   QAbstractTextDocumentLayout* layout = FDocument->documentLayout();
   layout->documentSize();  // lays the whole text out now
@@ -96,6 +108,7 @@ void TRichTextLayout::LayOut(int width) {
       for (int i = 0; i < lines->lineCount(); ++i) {
         const QTextLine line = lines->lineAt(i);
         const double top = box.top() + line.y();
+        CheckLinePlace(top, top + line.height());
         rowLines.push_back(
             {block.position() + line.textStart(), top, top + line.height(), false, 0, 0});
       }
@@ -107,11 +120,13 @@ void TRichTextLayout::LayOut(int width) {
     for (int i = 0; i < lines->lineCount(); ++i) {
       const QTextLine line = lines->lineAt(i);
       const double top = box.top() + line.y();
+      CheckLinePlace(top, top + line.height());
       FPieces.push_back({block.position() + line.textStart(), top, top + line.height(),
                          breaksPage && i == 0, FPieces.size(), top + line.height()});
     }
   }
   endRow();
+  FWidth = width;
 }
 
 void TRichTextLayout::AddRowPieces(std::vector<TPiece>& lines, double rowTop, double rowBottom) {

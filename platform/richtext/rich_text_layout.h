@@ -40,12 +40,22 @@ class ETextAreaTooSmall : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Raised for a text that laid out at the rectangle's width would be taller than the layout can
+// place: kMaxTextHeight.
+class ETextTooLong : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TRichTextLayout {
  public:
   static constexpr int kReferenceDpi = 1440;
   // Below this a column holds less than a character of ordinary text, and Qt's layout of such a
   // column takes time out of all proportion to the text.
   static constexpr int kMinimumSideMm = 10;
+  // Qt keeps the layout's positions in fixed point, which past 2^25 units (33.5 million twips)
+  // wrap round to negative; a little under that, some 2,000 sheets of text.
+  static constexpr double kMaxTextHeight = 30'000'000;
 
   // Works on its own copy of `source`, which may change or go away afterwards.
   explicit TRichTextLayout(const QTextDocument& source);
@@ -62,7 +72,7 @@ class TRichTextLayout {
   // split between lines of its cells, all its cells going on side by side. A band always makes
   // progress: a first piece taller than the rectangle is placed alone and drawn shrunk (Scale).
   // Raises ETextAreaTooSmall when there is text to place and the rectangle is under
-  // kMinimumSideMm either way.
+  // kMinimumSideMm either way, ETextTooLong for a text taller than kMaxTextHeight at its width.
   TTextBand FormatRange(int first, int last, const QRect& rect);
 
   // Draws a band: on a painter whose unit is a pixel of a device of `dpiX` x `dpiY`, or on a

@@ -14,6 +14,10 @@ constexpr int kMaxColumns = 63;
 // Each row added to a table costs time in proportion to the table's size: a longer run of rows
 // continues in a new table.
 constexpr int kMaxRows = 1000;
+// Qt's line breaking looks for a word's end before it breaks the word, from every line the word
+// spans: a word of n characters costs time in n squared. Runs longer than any word of a language
+// (data that came out as text) get a zero-width space, where a line may break, this often.
+constexpr int kMaxUnbrokenLength = 1000;
 
 }  // namespace
 
@@ -25,14 +29,25 @@ TRtfDocumentBuilder::TRtfDocumentBuilder()
 void TRtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& format,
                                      const TRtfParaProps& para) {
   PlaceCursor(para);
+  QString breakable;
+  breakable.reserve(text.size());
+  for (const QChar c : text) {
+    FUnbroken = c.isSpace() || c == QChar(0x200B) ? 0 : FUnbroken + 1;
+    if (FUnbroken > kMaxUnbrokenLength) {
+      breakable.append(QChar(0x200B));
+      FUnbroken = 1;
+    }
+    breakable.append(c);
+  }
   if (!FRuns.empty() && FRuns.back().Format == format) {
-    FRuns.back().Text += text;
+    FRuns.back().Text += breakable;
   } else {
-    FRuns.push_back({text, format});
+    FRuns.push_back({breakable, format});
   }
 }
 
 void TRtfDocumentBuilder::FlushRuns() {
+  FUnbroken = 0;
   if (FRuns.empty()) {
     return;
   }

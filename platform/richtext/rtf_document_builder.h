@@ -60,6 +60,8 @@ class TRtfDocumentBuilder {
     QTextCharFormat Format;
   };
   std::vector<TRun> FRuns;
+  // Characters since the last place a line may break.
+  int FUnbroken = 0;
   int FImages = 0;
   std::vector<int> FCellRights;
   QTextTable* FTable = nullptr;

@@ -54,6 +54,19 @@ std::vector<TTextBand> AllBands(TRichTextLayout& layout, const QRect& rect) {
   return bands;
 }
 
+TEST(RichTextLayoutTest, ATextLongerThanTheLayoutHoldsIsRefused) {
+  // Lines of 100 points, some 2,300 twips each: 14,000 of them reach past 32 million twips.
+  std::string rtf = "{\\rtf1\\fs200 ";
+  for (int line = 0; line < 14'000; ++line) {
+    rtf += "x\\par ";
+  }
+  const auto document = ReadDocument(rtf + "}");
+  TRichTextLayout layout(*document);
+  EXPECT_THROW(layout.FormatRange(0, -1, kPage), ETextTooLong);
+  // A layout that was refused is not taken up again half made.
+  EXPECT_THROW(layout.FormatRange(0, -1, kPage), ETextTooLong);
+}
+
 // The text a recorded page draws, all runs joined, white space left out.
 QString RecordedText(const QByteArray& emf) {
   return emf::testing::RecordedTextRuns(emf).join(QString()).simplified().remove(u' ');
