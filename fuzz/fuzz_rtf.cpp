@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the rich-text reader, then lays out every page of what it read. The
 // reader must answer with a document or ERtfError, and its text holds no NUL; the layout must
-// make progress on any document the reader builds. Reading and layout together must finish within
-// kTimeLimit: a slow input is a finding, as a crash is.
+// make progress on any document the reader builds, or refuse one too tall for it. Reading and
+// layout together must finish within kTimeLimit: a slow input is a finding, as a crash is.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -39,12 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Finding("the text holds a NUL at character", nul);
   }
   TRichTextLayout layout(*read.Document);
-  for (int first = 0; first < layout.TextLength();) {
-    const TTextBand band = layout.FormatRange(first, -1, QRect(0, 0, 8000, 6000));
-    if (band.Next <= first) {
-      Finding("the layout made no progress at character", first);
+  try {
+    for (int first = 0; first < layout.TextLength();) {
+      const TTextBand band = layout.FormatRange(first, -1, QRect(0, 0, 8000, 6000));
+      if (band.Next <= first) {
+        Finding("the layout made no progress at character", first);
+      }
+      first = band.Next;
     }
-    first = band.Next;
+  } catch (const ETextTooLong&) {
+    // Refused, as the user is told: a text too tall for the layout's positions.
   }
   const auto took = std::chrono::steady_clock::now() - start;
   if (took > kTimeLimit) {

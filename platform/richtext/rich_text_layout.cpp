@@ -37,9 +37,10 @@ QTextTable* OutermostTable(const QTextDocument& document, const QTextBlock& bloc
 }
 
 // A line's top and bottom in twips from the text's top; raises ETextTooLong for one beyond
-// where the layout's positions hold.
+// where the layout's positions hold. A line of fixed spacing starts a little above its
+// paragraph, but a line far above the text's top is one whose position wrapped round.
 void CheckLinePlace(double top, double bottom) {
-  if (top < 0 || bottom > TRichTextLayout::kMaxTextHeight) {
+  if (top < -TRichTextLayout::kMaxTextHeight / 2 || bottom > TRichTextLayout::kMaxTextHeight) {
     throw ETextTooLong(
         QStringLiteral("the text laid out at this width is longer than %1 twips "
                        "(some 2,000 sheets), more than rich text for a report may be")

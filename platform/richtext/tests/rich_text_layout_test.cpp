@@ -65,6 +65,10 @@ TEST(RichTextLayoutTest, ATextLongerThanTheLayoutHoldsIsRefused) {
   EXPECT_THROW(layout.FormatRange(0, -1, kPage), ETextTooLong);
   // A layout that was refused is not taken up again half made.
   EXPECT_THROW(layout.FormatRange(0, -1, kPage), ETextTooLong);
+  // Lines of fixed spacing start a little above their paragraph, and are in their place.
+  const auto fixed = ReadDocument("{\\rtf1\\sl240 One\\par Two}");
+  TRichTextLayout fixedLayout(*fixed);
+  EXPECT_EQ(fixedLayout.FormatRange(0, -1, kPage).Next, fixedLayout.TextLength());
 }
 
 // The text a recorded page draws, all runs joined, white space left out.
