@@ -46,7 +46,13 @@ int RichTextPagesCommand(const QStringList& args, QTextStream& out, QTextStream&
   }
   const richtext::TRtfDocument text = ReadRichTextForCommand(input, err);
   document.BeginDoc();
-  document.PaintRichText(textRect, *text.Document, 0);
+  try {
+    document.PaintRichText(textRect, *text.Document, 0);
+  } catch (...) {
+    // Dropped while still recording, the document was seen to corrupt memory on its way out.
+    document.EndDoc();
+    throw;
+  }
   document.EndDoc();
   document.SaveToFile(output);
   // The pages the file holds: a text without characters still fills the first page, blank.
