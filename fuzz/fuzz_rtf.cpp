@@ -1,6 +1,8 @@
-// Feeds arbitrary bytes to the rich-text reader, then lays the first pages of what it read out.
-// The reader must answer with a document or ERtfError; the layout must make progress on any
-// document the reader builds.
+// Feeds arbitrary bytes to the rich-text reader, then lays out every page of what it read. The
+// reader must answer with a document or ERtfError, and its text holds no NUL; the layout must
+// make progress on any document the reader builds, or refuse one too tall for it. Reading and
+// layout together must finish within kTimeLimit: a slow input is a finding, as a crash is.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +15,18 @@
 
 namespace {
 
-constexpr int kPages = 3;
+constexpr auto kTimeLimit = std::chrono::seconds(2);
+
+[[noreturn]] void Finding(const char* what, long long value) {
+  std::fprintf(stderr, "%s: %lld\n", what, value);
+  std::abort();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quenda::richtext;
+  const auto start = std::chrono::steady_clock::now();
   TRtfLimits limits;
   limits.MaxPicturePixels = 1'000'000;
   TRtfDocument read;
@@ -27,16 +35,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ERtfError&) {
     return 0;
   }
-  PlainText(*read.Document);
+  if (const qsizetype nul = PlainText(*read.Document).indexOf(QChar(0)); nul >= 0) {
+    Finding("the text holds a NUL at character", nul);
+  }
   TRichTextLayout layout(*read.Document);
-  int first = 0;
-  for (int page = 0; page < kPages && first < layout.TextLength(); ++page) {
-    const TTextBand band = layout.FormatRange(first, -1, QRect(0, 0, 8000, 6000));
-    if (band.Next <= first) {
-      std::fprintf(stderr, "the layout made no progress at %d\n", first);
-      std::abort();
+  try {
+    for (int first = 0; first < layout.TextLength();) {
+      const TTextBand band = layout.FormatRange(first, -1, QRect(0, 0, 8000, 6000));
+      if (band.Next <= first) {
+        Finding("the layout made no progress at character", first);
+      }
+      first = band.Next;
     }
-    first = band.Next;
+  } catch (const ETextTooLong&) {
+    // Refused, as the user is told: a text too tall for the layout's positions.
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  if (took > kTimeLimit) {
+    Finding("reading and laying out took more than the time limit, in ms",
+            std::chrono::duration_cast<std::chrono::milliseconds>(took).count());
   }
   return 0;
 }

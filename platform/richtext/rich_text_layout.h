@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QTextDocument>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
@@ -28,11 +29,33 @@ struct TTextBand {
   // The band's part of the laid-out text, in twips from the text's top.
   double Top = 0;
   double Bottom = 0;
+  // Below 1 when the band holds one piece taller than Rect (a picture, a line in a huge font),
+  // which is drawn shrunk by this factor so that none of it is cut off.
+  double Scale = 1.0;
+};
+
+// Raised for a rectangle too small to lay text into: narrower or lower than kMinimumSideMm.
+class ETextAreaTooSmall : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Raised for a text that laid out at the rectangle's width would be taller than the layout can
+// place: kMaxTextHeight.
+class ETextTooLong : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 class TRichTextLayout {
  public:
   static constexpr int kReferenceDpi = 1440;
+  // Below this a column holds less than a character of ordinary text, and Qt's layout of such a
+  // column takes time out of all proportion to the text.
+  static constexpr int kMinimumSideMm = 10;
+  // Qt keeps the layout's positions in fixed point, which past 2^25 units (33.5 million twips)
+  // wrap round to negative; a little under that, some 2,000 sheets of text.
+  static constexpr double kMaxTextHeight = 30'000'000;
 
   // Works on its own copy of `source`, which may change or go away afterwards.
   explicit TRichTextLayout(const QTextDocument& source);
@@ -44,9 +67,12 @@ class TRichTextLayout {
   int TextLength() const;
 
   // Places whole lines, from the one holding `first` up to `last` (-1: the end), into `rect`
-  // (twips) until the next would not fit or starts a new page; a table row moves as one piece.
-  // The first line is placed even when it is taller than the rectangle, so that every band
-  // makes progress.
+  // (twips) until the next would not fit or starts a new page. A table row that does not fit
+  // under what the band holds moves to the next band whole; a row taller than the rectangle is
+  // split between lines of its cells, all its cells going on side by side. A band always makes
+  // progress: a first piece taller than the rectangle is placed alone and drawn shrunk (Scale).
+  // Raises ETextAreaTooSmall when there is text to place and the rectangle is under
+  // kMinimumSideMm either way, ETextTooLong for a text taller than kMaxTextHeight at its width.
   TTextBand FormatRange(int first, int last, const QRect& rect);
 
   // Draws a band: on a painter whose unit is a pixel of a device of `dpiX` x `dpiY`, or on a
@@ -56,15 +82,24 @@ class TRichTextLayout {
   void DrawBand(gdi::TDeviceContext& dc, const TTextBand& band) const;
 
  private:
-  // A piece that moves to the next page whole: a line, or a row of a table.
+  // A piece that moves to the next page whole: a line, or the lines of a table row's cells that
+  // lie side by side.
   struct TPiece {
+    // The first character of the piece and all after it: where a band starting here begins.
     int First;
     double Top;
     double Bottom;
     bool StartsPage;
+    // The first piece of the table row the piece belongs to (itself for a line), and the row's
+    // bottom.
+    std::size_t RowFirst;
+    double RowBottom;
   };
 
   void LayOut(int width);
+  // The pieces of one table row from the line boxes of its cells (top, bottom, first character),
+  // which it takes.
+  void AddRowPieces(std::vector<TPiece>& lines, double rowTop, double rowBottom);
 
   QImage FReferenceDevice;
   std::unique_ptr<QTextDocument> FDocument;

@@ -14,6 +14,10 @@ constexpr int kMaxColumns = 63;
 // Each row added to a table costs time in proportion to the table's size: a longer run of rows
 // continues in a new table.
 constexpr int kMaxRows = 1000;
+// Qt's line breaking looks for a word's end before it breaks the word, from every line the word
+// spans: a word of n characters costs time in n squared. Runs longer than any word of a language
+// (data that came out as text) get a zero-width space, where a line may break, this often.
+constexpr int kMaxUnbrokenLength = 1000;
 
 }  // namespace
 
@@ -25,11 +29,39 @@ TRtfDocumentBuilder::TRtfDocumentBuilder()
 void TRtfDocumentBuilder::InsertText(const QString& text, const QTextCharFormat& format,
                                      const TRtfParaProps& para) {
   PlaceCursor(para);
-  FCursor.insertText(text, format);
+  QString breakable;
+  breakable.reserve(text.size());
+  for (const QChar c : text) {
+    FUnbroken = c.isSpace() || c == QChar(0x200B) ? 0 : FUnbroken + 1;
+    if (FUnbroken > kMaxUnbrokenLength) {
+      breakable.append(QChar(0x200B));
+      FUnbroken = 1;
+    }
+    breakable.append(c);
+  }
+  if (!FRuns.empty() && FRuns.back().Format == format) {
+    FRuns.back().Text += breakable;
+  } else {
+    FRuns.push_back({breakable, format});
+  }
+}
+
+void TRtfDocumentBuilder::FlushRuns() {
+  FUnbroken = 0;
+  if (FRuns.empty()) {
+    return;
+  }
+  FCursor.beginEditBlock();
+  for (const TRun& run : FRuns) {
+    FCursor.insertText(run.Text, run.Format);
+  }
+  FCursor.endEditBlock();
+  FRuns.clear();
 }
 
 void TRtfDocumentBuilder::InsertImage(const QImage& image, QSizeF size, const TRtfParaProps& para) {
   PlaceCursor(para);
+  FlushRuns();
   const QString name = QStringLiteral("rtf-picture:%1").arg(++FImages);
   FDocument->addResource(QTextDocument::ImageResource, QUrl(name), image);
   QTextImageFormat format;
@@ -41,6 +73,7 @@ void TRtfDocumentBuilder::InsertImage(const QImage& image, QSizeF size, const TR
 
 void TRtfDocumentBuilder::EndParagraph(const TRtfParaProps& para) {
   PlaceCursor(para);
+  FlushRuns();
   ApplyBlockFormat(para);
   FCursor.insertBlock();
 }
@@ -69,6 +102,7 @@ void TRtfDocumentBuilder::EndCell(const TRtfParaProps& para) {
   TRtfParaProps inCell = para;
   inCell.InTable = true;
   PlaceCursor(inCell);
+  FlushRuns();
   ApplyBlockFormat(para);
   FCellEnded = true;
 }
@@ -85,6 +119,7 @@ std::unique_ptr<QTextDocument> TRtfDocumentBuilder::Finish(const TRtfParaProps& 
     PlaceCursor(para);
     ApplyBlockFormat(para);
   }
+  FlushRuns();
   FTable = nullptr;
   FCursor = QTextCursor();
   return std::move(FDocument);
@@ -97,6 +132,9 @@ void TRtfDocumentBuilder::PlaceCursor(const TRtfParaProps& para) {
   }
   if (FTable != nullptr && FRowEnded && FTable->rows() >= kMaxRows) {
     LeaveTable();
+  }
+  if (FTable == nullptr || FRowEnded || FCellEnded) {
+    FlushRuns();
   }
   if (FTable == nullptr) {
     StartTable();
@@ -123,6 +161,7 @@ void TRtfDocumentBuilder::PlaceCursor(const TRtfParaProps& para) {
 
 void TRtfDocumentBuilder::LeaveTable() {
   if (FTable != nullptr) {
+    FlushRuns();
     FCursor = FTable->lastCursorPosition();
     FCursor.movePosition(QTextCursor::NextBlock);
     FTable = nullptr;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSizeF>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -46,9 +47,21 @@ class TRtfDocumentBuilder {
   // Puts the cursor after the table being written, if any.
   void LeaveTable();
   void MoveToCell(int row, int column);
+  // Writes the runs collected since the last call in one change of the document.
+  void FlushRuns();
 
   std::unique_ptr<QTextDocument> FDocument;
   QTextCursor FCursor;
+  // The formatted runs of the paragraph being read, written at its end: every change of a
+  // document lays its paragraph out again, so writing run by run costs time in the square of a
+  // paragraph's runs.
+  struct TRun {
+    QString Text;
+    QTextCharFormat Format;
+  };
+  std::vector<TRun> FRuns;
+  // Characters since the last place a line may break.
+  int FUnbroken = 0;
   int FImages = 0;
   std::vector<int> FCellRights;
   QTextTable* FTable = nullptr;

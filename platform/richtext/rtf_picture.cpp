@@ -1,9 +1,12 @@
 #include "platform/richtext/rtf_picture.h"
 
+#include <png.h>
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/emf/byte_span.h"
@@ -44,16 +47,46 @@ QSizeF ShownSize(const TRtfPicture& picture, QSizeF natural) {
   return size;
 }
 
-TDecodedPicture DecodeRaster(const TRtfPicture& picture, std::int64_t maxPixels) {
+bool TooManyPixels(QSize size, std::int64_t maxPixels) {
+  return static_cast<std::int64_t>(size.width()) * size.height() > maxPixels;
+}
+
+// PNG through libpng's simplified interface, which keeps its complaints in the image's message:
+// Qt's reader leaves libpng's errors to libpng, which writes them to standard error itself.
+TDecodedPicture DecodePng(const TRtfPicture& picture, std::int64_t maxPixels) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&png, picture.Data.constData(),
+                                       static_cast<std::size_t>(picture.Data.size())) == 0) {
+    return {{}, {}, QStringLiteral("the picture's data is not an image: ") + png.message};
+  }
+  const QSize size(static_cast<int>(std::min<png_uint_32>(png.width, INT_MAX)),
+                   static_cast<int>(std::min<png_uint_32>(png.height, INT_MAX)));
+  if (TooManyPixels(size, maxPixels)) {
+    png_image_free(&png);
+    return {{}, {}, QStringLiteral("the picture has too many pixels")};
+  }
+  png.format = PNG_FORMAT_RGBA;
+  QImage image(size, QImage::Format_RGBA8888);
+  if (image.isNull() ||
+      png_image_finish_read(&png, nullptr, image.bits(),
+                            static_cast<png_int_32>(image.bytesPerLine()), nullptr) == 0) {
+    png_image_free(&png);
+    return {{}, {}, QStringLiteral("the picture cannot be decoded: ") + png.message};
+  }
+  return {image, ShownSize(picture, QSizeF(image.size())), {}};
+}
+
+TDecodedPicture DecodeJpeg(const TRtfPicture& picture, std::int64_t maxPixels) {
   QByteArray data = picture.Data;
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, picture.Kind == TRtfPicture::TKind::Png ? "png" : "jpeg");
+  QImageReader reader(&buffer, "jpeg");
   const QSize size = reader.size();
   if (!size.isValid() || size.isEmpty()) {
     return {{}, {}, QStringLiteral("the picture's data is not an image")};
   }
-  if (static_cast<std::int64_t>(size.width()) * size.height() > maxPixels) {
+  if (TooManyPixels(size, maxPixels)) {
     return {{}, {}, QStringLiteral("the picture has too many pixels")};
   }
   QImage image = reader.read();
@@ -134,8 +167,9 @@ TDecodedPicture DecodePicture(const TRtfPicture& picture, std::int64_t maxPixels
   }
   switch (picture.Kind) {
     case TRtfPicture::TKind::Png:
+      return DecodePng(picture, maxPixels);
     case TRtfPicture::TKind::Jpeg:
-      return DecodeRaster(picture, maxPixels);
+      return DecodeJpeg(picture, maxPixels);
     case TRtfPicture::TKind::Emf:
       return DecodeMetafile(picture, maxPixels);
     case TRtfPicture::TKind::WindowsMetafile:

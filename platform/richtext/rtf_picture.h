@@ -38,8 +38,8 @@ struct TDecodedPicture {
   QString Problem;
 };
 
-// PNG and JPEG through Qt's readers, enhanced metafiles through our own player; an image larger
-// than `maxPixels` is refused before it is decoded.
+// PNG through libpng, JPEG through Qt's reader, enhanced metafiles through our own player; an image
+// larger than `maxPixels` is refused before it is decoded.
 TDecodedPicture DecodePicture(const TRtfPicture& picture, std::int64_t maxPixels);
 
 }  // namespace quenda::richtext

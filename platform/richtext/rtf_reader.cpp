@@ -315,8 +315,9 @@ void TRtfReader::AddBytes(const TRtfToken& token, std::span<const std::uint8_t> 
 }
 
 void TRtfReader::AddUnicode(std::int32_t value) {
-  // Values above 32767 are written negative.
-  const auto unit = static_cast<char16_t>(value < 0 ? value + 65536 : value);
+  // Values above 32767 are written negative; what lies outside 16 bits is damage.
+  const std::int32_t code = value < 0 ? value + 65536 : value;
+  const char16_t unit = code < 0 || code > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(code);
   FUnicodeFallbackLeft = State().UnicodeSkip;
   if (Skipping() || State().Destination == TDestination::Picture ||
       (State().Destination == TDestination::Text && State().Char.Hidden)) {
@@ -344,6 +345,12 @@ void TRtfReader::FlushText() {
                           codePage);
   FPendingBytes.clear();
   FPendingText.clear();
+  // A NUL (\u0, \'00) is no character of any text, and would end it early for whoever reads it
+  // as a C string.
+  text.remove(QChar(0));
+  if (text.isEmpty()) {
+    return;
+  }
   switch (State().Destination) {
     case TDestination::Text:
       FBuilder.InsertText(text, ToCharFormat(State().Char, FTables), State().Para);

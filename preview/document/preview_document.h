@@ -235,7 +235,8 @@ class TPreviewDocument {
   // Lays `text` from *offset (0 without one) into `rect` (document units) on the page being
   // recorded, and on further pages through NewPage while text is left and fewer than `maxPages`
   // (< 1: no limit) are filled; answers the pages filled. *offset becomes the first character
-  // left over, or -1 when all text was placed. Raises EPreviewError without a page canvas.
+  // left over, or -1 when all text was placed. Raises EPreviewError without a page canvas, and
+  // richtext::ETextAreaTooSmall for text to place into a rectangle under 10 mm either way.
   int PaintRichText(const gdi::TRect& rect, const QTextDocument& text, int maxPages,
                     int* offset = nullptr);
   // Measures without drawing: sets rect.Bottom to the bottom of the text from *offset that fits

@@ -46,10 +46,17 @@ int RichTextPagesCommand(const QStringList& args, QTextStream& out, QTextStream&
   }
   const richtext::TRtfDocument text = ReadRichTextForCommand(input, err);
   document.BeginDoc();
-  const int pages = document.PaintRichText(textRect, *text.Document, 0);
+  try {
+    document.PaintRichText(textRect, *text.Document, 0);
+  } catch (...) {
+    // Dropped while still recording, the document was seen to corrupt memory on its way out.
+    document.EndDoc();
+    throw;
+  }
   document.EndDoc();
   document.SaveToFile(output);
-  out << "Wrote " << pages << " page(s) to " << output << '\n';
+  // The pages the file holds: a text without characters still fills the first page, blank.
+  out << "Wrote " << document.TotalPages() << " page(s) to " << output << '\n';
   return 0;
 }
 

@@ -1,12 +1,14 @@
-// The paged layout: bands follow each other without gaps or overlaps, keep table rows whole,
-// honour page breaks, always make progress, draw only inside their rectangle, and break at the
-// same characters for every device.
+// The paged layout: bands follow each other without gaps or overlaps, keep table rows whole
+// where they fit and split them where they do not, honour page breaks, always make progress,
+// shrink what cannot be split, draw only inside their rectangle, and break at the same characters
+// for every device.
 #include "platform/richtext/rich_text_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextTable>
 #include <string>
@@ -50,6 +52,43 @@ std::vector<TTextBand> AllBands(TRichTextLayout& layout, const QRect& rect) {
     first = bands.back().Next;
   }
   return bands;
+}
+
+TEST(RichTextLayoutTest, ATextLongerThanTheLayoutHoldsIsRefused) {
+  // Lines of 100 points, some 2,300 twips each: 14,000 of them reach past 32 million twips.
+  std::string rtf = "{\\rtf1\\fs200 ";
+  for (int line = 0; line < 14'000; ++line) {
+    rtf += "x\\par ";
+  }
+  const auto document = ReadDocument(rtf + "}");
+  TRichTextLayout layout(*document);
+  EXPECT_THROW(layout.FormatRange(0, -1, kPage), ETextTooLong);
+  // A layout that was refused is not taken up again half made.
+  EXPECT_THROW(layout.FormatRange(0, -1, kPage), ETextTooLong);
+  // Lines of fixed spacing start a little above their paragraph, and are in their place.
+  const auto fixed = ReadDocument("{\\rtf1\\sl240 One\\par Two}");
+  TRichTextLayout fixedLayout(*fixed);
+  EXPECT_EQ(fixedLayout.FormatRange(0, -1, kPage).Next, fixedLayout.TextLength());
+}
+
+// The text a recorded page draws, all runs joined, white space left out.
+QString RecordedText(const QByteArray& emf) {
+  return emf::testing::RecordedTextRuns(emf).join(QString()).simplified().remove(u' ');
+}
+
+QByteArray RecordBand(const TRichTextLayout& layout, const TTextBand& band, int dpi) {
+  gdi::TDeviceMetrics device;
+  device.LogPixelsX = dpi;
+  device.LogPixelsY = dpi;
+  device.HorzRes = 8 * dpi;
+  device.VertRes = 11 * dpi;
+  device.PhysicalWidth = device.HorzRes;
+  device.PhysicalHeight = device.VertRes;
+  device.HorzSizeMm = 203;
+  device.VertSizeMm = 279;
+  emf::TEmfRecorder recorder(device, "test", "band");
+  layout.DrawBand(recorder, band);
+  return recorder.Finish();
 }
 
 TEST(RichTextLayoutTest, BandsCoverTheTextOnceAndFitTheirRectangle) {
@@ -123,7 +162,7 @@ TEST(RichTextLayoutTest, TableRowsMoveWhole) {
   }
 }
 
-TEST(RichTextLayoutTest, PageBreaksStartANewBandAndTallPiecesStillMoveOn) {
+TEST(RichTextLayoutTest, PageBreaksStartANewBandAndTallPiecesAreShrunkToFit) {
   const std::string picture = "{\\pict\\pngblip\\picwgoal2000\\pichgoal20000 " +
                               testing::Hex(testing::PngOf(Qt::gray, {2, 20})) + "}";
   const auto document = ReadDocument("{\\rtf1 first\\page second\\par " + picture + "\\par third}");
@@ -132,31 +171,82 @@ TEST(RichTextLayoutTest, PageBreaksStartANewBandAndTallPiecesStillMoveOn) {
   ASSERT_EQ(bands.size(), 4u);
   EXPECT_EQ(bands[0].Next, 6);   // "second" starts a page
   EXPECT_EQ(bands[1].Next, 13);  // the picture does not fit under it
-  // Taller than the page, the picture gets one to itself, cut at the page's bottom.
-  EXPECT_EQ(bands[2].Next, 15);
-  EXPECT_EQ(bands[2].UsedHeight, kPage.height());
-  EXPECT_DOUBLE_EQ(bands[2].Bottom - bands[2].Top, kPage.height());
+  // Taller than the page, the picture gets one to itself, drawn whole at the page's height.
+  const TTextBand& tall = bands[2];
+  EXPECT_EQ(tall.Next, 15);
+  EXPECT_EQ(tall.UsedHeight, kPage.height());
+  EXPECT_LT(tall.Scale, 0.8);
   EXPECT_EQ(bands[3].Next, layout.TextLength());
+  constexpr int kDpi = 96;  // 15 twips to the pixel
+  QImage page(QSize(kPage.right() / 15 + 20, kPage.bottom() / 15 + 20), QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter painter(&page);
+    layout.DrawBand(painter, tall, kDpi, kDpi);
+  }
+  int firstGrey = -1;
+  int lastGrey = -1;
+  for (int y = 0; y < page.height(); ++y) {
+    if (qGray(page.pixel(kPage.left() / 15 + 10, y)) < 200) {
+      firstGrey = firstGrey < 0 ? y : firstGrey;
+      lastGrey = y;
+    }
+  }
+  EXPECT_NEAR(firstGrey, kPage.top() / 15, 2);
+  EXPECT_GT(lastGrey, kPage.top() / 15 + kPage.height() / 15 * 19 / 20);
+  EXPECT_LE(lastGrey, kPage.bottom() / 15 + 1);
 }
 
-// The text a recorded page draws, all runs joined, white space left out.
-QString RecordedText(const QByteArray& emf) {
-  return emf::testing::RecordedTextRuns(emf).join(QString()).simplified().remove(u' ');
+// Lines "Line 1" to "Line N" of a one-cell table row, and a second cell of `besideLines`.
+std::string TallRow(int lines, int besideLines) {
+  std::string rtf = "{\\rtf1\\fs24 Before the table.\\par\\trowd\\cellx4000\\cellx8000\\intbl ";
+  for (int line = 1; line <= lines; ++line) {
+    rtf += "Line " + std::to_string(line) + (line < lines ? "\\par " : "\\cell ");
+  }
+  for (int line = 1; line <= besideLines; ++line) {
+    rtf += "Beside " + std::to_string(line) + (line < besideLines ? "\\par " : "");
+  }
+  return rtf + "\\cell\\row\\pard After the table.\\par}";
 }
 
-QByteArray RecordBand(const TRichTextLayout& layout, const TTextBand& band, int dpi) {
-  gdi::TDeviceMetrics device;
-  device.LogPixelsX = dpi;
-  device.LogPixelsY = dpi;
-  device.HorzRes = 8 * dpi;
-  device.VertRes = 11 * dpi;
-  device.PhysicalWidth = device.HorzRes;
-  device.PhysicalHeight = device.VertRes;
-  device.HorzSizeMm = 203;
-  device.VertSizeMm = 279;
-  emf::TEmfRecorder recorder(device, "test", "band");
-  layout.DrawBand(recorder, band);
-  return recorder.Finish();
+TEST(RichTextLayoutTest, ARowTallerThanTheAreaSplitsBetweenTheLinesOfItsCells) {
+  const auto document = ReadDocument(TallRow(200, 60));
+  TRichTextLayout layout(*document);
+  const std::vector<TTextBand> bands = AllBands(layout, kPage);
+  ASSERT_GE(bands.size(), 4u);
+  QString drawn;
+  for (const TTextBand& band : bands) {
+    EXPECT_EQ(band.Scale, 1.0);
+    EXPECT_LE(band.UsedHeight, kPage.height());
+    drawn += RecordedText(RecordBand(layout, band, 96)) + u'|';
+  }
+  // Every line once; the second cell goes on beside the first.
+  const QStringList pages = drawn.split(u'|', Qt::SkipEmptyParts);
+  EXPECT_TRUE(pages.front().contains(QStringLiteral("Line1Line2"))) << pages.front().toStdString();
+  EXPECT_TRUE(pages.front().contains(QStringLiteral("Beside1"))) << pages.front().toStdString();
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("Beside60"))) << pages[1].toStdString();
+  for (const QString& name : {QStringLiteral("Line"), QStringLiteral("Beside")}) {
+    for (int line = 1; line <= (name == u"Line" ? 200 : 60); ++line) {
+      const QRegularExpression word(name + QString::number(line) + QStringLiteral("(?!\\d)"));
+      EXPECT_EQ(drawn.count(word), 1) << word.pattern().toStdString();
+    }
+  }
+  EXPECT_TRUE(drawn.endsWith(QStringLiteral("Afterthetable.|"))) << drawn.toStdString();
+}
+
+TEST(RichTextLayoutTest, AnAreaUnderTheMinimumIsRefused) {
+  const auto document = ReadDocument("{\\rtf1 Some text.}");
+  TRichTextLayout layout(*document);
+  const int side = TRichTextLayout::kMinimumSideMm * 1440 * 10 / 254 + 1;
+  EXPECT_NO_THROW(layout.FormatRange(0, -1, QRect(0, 0, side, side)));
+  for (const QRect rect : {QRect(0, 0, 57, 16000), QRect(0, 0, 16000, side - 2)}) {
+    try {
+      layout.FormatRange(0, -1, rect);
+      ADD_FAILURE() << "laid text into " << rect.width() << " x " << rect.height();
+    } catch (const ETextAreaTooSmall& error) {
+      EXPECT_TRUE(QString(error.what()).contains(QStringLiteral("at least 10 mm"))) << error.what();
+    }
+  }
 }
 
 TEST(RichTextLayoutTest, ScreenAndPrinterDrawTheSameCharactersOnEachPage) {

@@ -69,6 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("日!本本")},
         TTextCase{"NegativeUnicodeAndSurrogatePairs", R"({\rtf1\ansi \u-10179?\u-9047? \u-3?})",
                   QStringLiteral("💩 \uFFFD")},
+        // No NUL reaches the text, and what no 16-bit unit can hold is the replacement character.
+        TTextCase{"NulIsNoCharacter", R"({\rtf1\ansi a\u0?b\'00c})", QStringLiteral("abc")},
+        TTextCase{"UnicodeOutOfRange", R"({\rtf1\ansi \u-2147483648?\u99999?\u2147483647?.})",
+                  QStringLiteral("\uFFFD\uFFFD\uFFFD.")},
+        // A line may break in a run of data read as text, so laying it out stays linear.
+        TTextCase{"RunsLongerThanAWordGetABreak",
+                  "{\\rtf1 " + std::string(1500, 'x') + "{\\b " + std::string(600, 'y') + "} z}",
+                  QString(1000, u'x') + QChar(0x200B) + QString(500, u'x') + QString(500, u'y') +
+                      QChar(0x200B) + QString(100, u'y') + QStringLiteral(" z")},
         TTextCase{
             "SpecialCharacters",
             R"({\rtf1\ansi a\emdash b\endash c\bullet d\lquote e\rquote f\ldblquote g\rdblquote h\~i\_j\-k\tab l\line m\{\}\\})",
