@@ -29,7 +29,9 @@ void WriteFileSafely(const QString& fileName, const std::function<void(QIODevice
     }
     throw;
   }
-  if (!file.commit()) {
+  // What still waits in the buffer must reach the disk before the file may take the target's
+  // place: a small file's whole content would otherwise fail only here, unseen by commit().
+  if (!file.flush() || !file.commit()) {
     throw EFileWriteError(FileErrorMessage(TFileFailure::Write, fileName, file.errorString()));
   }
 }
