@@ -6,7 +6,7 @@ namespace quenda::print_object {
 namespace {
 
 // One conversion's flags, width and precision, as read after its '%'.
-struct TSpec {
+struct TConversionFlags {
   bool LeftAlign = false;
   bool Plus = false;
   bool Space = false;
@@ -41,8 +41,8 @@ QString Digits(std::uint32_t value, int base, bool upper, qsizetype precision) {
   return digits;
 }
 
-QString Convert(const TSpec& spec, QChar conversion, std::int32_t value) {
-  const qsizetype precision = spec.Precision.value_or(1);
+QString Convert(const TConversionFlags& flags, QChar conversion, std::int32_t value) {
+  const qsizetype precision = flags.Precision.value_or(1);
   QString sign;
   QString prefix;
   QString digits;
@@ -51,22 +51,22 @@ QString Convert(const TSpec& spec, QChar conversion, std::int32_t value) {
     case u'i': {
       const std::int64_t wide = value;
       digits = Digits(static_cast<std::uint32_t>(wide < 0 ? -wide : wide), 10, false, precision);
-      sign = wide < 0     ? QStringLiteral("-")
-             : spec.Plus  ? QStringLiteral("+")
-             : spec.Space ? QStringLiteral(" ")
-                          : QString();
+      sign = wide < 0      ? QStringLiteral("-")
+             : flags.Plus  ? QStringLiteral("+")
+             : flags.Space ? QStringLiteral(" ")
+                           : QString();
       break;
     }
     case u'o':
       digits = Digits(static_cast<std::uint32_t>(value), 8, false, precision);
       // The alternate form makes the first digit a 0.
-      if (spec.Alternate && !digits.startsWith(u'0'))
+      if (flags.Alternate && !digits.startsWith(u'0'))
         digits.prepend(u'0');
       break;
     case u'x':
     case u'X':
       digits = Digits(static_cast<std::uint32_t>(value), 16, conversion == u'X', precision);
-      if (spec.Alternate && value != 0)
+      if (flags.Alternate && value != 0)
         prefix = conversion == u'X' ? QStringLiteral("0X") : QStringLiteral("0x");
       break;
     default:  // u
@@ -74,11 +74,11 @@ QString Convert(const TSpec& spec, QChar conversion, std::int32_t value) {
       break;
   }
   const qsizetype length = sign.size() + prefix.size() + digits.size();
-  const qsizetype padding = std::max<qsizetype>(spec.Width - length, 0);
-  if (spec.LeftAlign)
+  const qsizetype padding = std::max<qsizetype>(flags.Width - length, 0);
+  if (flags.LeftAlign)
     return sign + prefix + digits + QString(padding, u' ');
   // Zeros go between the sign and the digits, and only when no precision is given.
-  if (spec.ZeroPad && !spec.Precision)
+  if (flags.ZeroPad && !flags.Precision)
     return sign + prefix + QString(padding, u'0') + digits;
   return QString(padding, u' ') + sign + prefix + digits;
 }
@@ -98,35 +98,35 @@ std::optional<QString> FormatWithInteger(const QString& format, std::int32_t val
       text += u'%';
       continue;
     }
-    TSpec spec;
+    TConversionFlags flags;
     for (; at < format.size(); ++at) {
       const QChar flag = format[at];
       if (flag == u'-')
-        spec.LeftAlign = true;
+        flags.LeftAlign = true;
       else if (flag == u'+')
-        spec.Plus = true;
+        flags.Plus = true;
       else if (flag == u' ')
-        spec.Space = true;
+        flags.Space = true;
       else if (flag == u'#')
-        spec.Alternate = true;
+        flags.Alternate = true;
       else if (flag == u'0')
-        spec.ZeroPad = true;
+        flags.ZeroPad = true;
       else
         break;
     }
     const std::optional<qsizetype> width = ReadNumber(format, at);
     if (!width)
       return std::nullopt;
-    spec.Width = *width;
+    flags.Width = *width;
     if (at < format.size() && format[at] == u'.') {
       ++at;
-      spec.Precision = ReadNumber(format, at);
-      if (!spec.Precision)
+      flags.Precision = ReadNumber(format, at);
+      if (!flags.Precision)
         return std::nullopt;
     }
     if (used || at >= format.size() || !QStringLiteral("diuxXo").contains(format[at]))
       return std::nullopt;
-    text += Convert(spec, format[at], value);
+    text += Convert(flags, format[at], value);
     used = true;
   }
   return text;
