@@ -1,9 +1,9 @@
 #include "platform/gdi/vcl_graphic.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/app/file_errors.h"
+#include "platform/app/safe_file.h"
 #include "platform/gdi/gdi_error.h"
 
 namespace quenda::gdi::vcl {
@@ -24,14 +24,14 @@ void TGraphic::LoadFromFile(const QString& fileName) {
 }
 
 void TGraphic::SaveToFile(const QString& fileName) const {
-  // Written beside the old file and renamed over it, so a failed save leaves the old one.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) {
-    throw FileError(app::TFileFailure::Create, fileName, file.errorString());
-  }
-  SaveToStream(file);
-  if (!file.commit()) {
-    throw FileError(app::TFileFailure::Write, fileName, file.errorString());
+  // Written beside the old file and renamed over it, so a failed save leaves the old one; the
+  // drawing layer's callers catch its own error.
+  try {
+    app::WriteFileSafely(fileName, [this](QIODevice& file) { SaveToStream(file); });
+  } catch (const app::EFileCreateError& error) {
+    throw TGdiError(error.what());
+  } catch (const app::EFileWriteError& error) {
+    throw TGdiError(error.what());
   }
 }
 
