@@ -8,8 +8,7 @@
 
 #include "loan_register/form1.h"
 #include "platform/app/error_handler.h"
-#include "platform/app/file_errors.h"
-#include "platform/app/safe_file.h"
+#include "platform/app/picture_file.h"
 
 namespace quenda::loan_register {
 
@@ -32,13 +31,7 @@ QStringList SnapshotRegister(const QString& folder, QString password, const QStr
     for (const Tab& tab : {Tab{1, "register-acerca-de.png"}, Tab{0, "register-cuota.png"}}) {
       form.TabControl1->setCurrentIndex(tab.index);
       const QString path = QDir(outFolder).absoluteFilePath(tab.file);
-      const QImage picture = form.grab().toImage();
-      app::WriteFileSafely(path, [&](QIODevice& file) {
-        if (!picture.save(&file, "PNG")) {
-          throw std::runtime_error(
-              app::FileErrorMessage(app::TFileFailure::Write, path, file.errorString()));
-        }
-      });
+      app::SavePictureSafely(path, form.grab().toImage());
       written << path;
     }
   }

@@ -240,7 +240,7 @@ TEST_F(MainForm, ASecondClickWhileTheReportIsUnderWayStartsNoSecondRun) {
   });
   closer.start(5);
   ClickPrint();
-  QTest::qWaitFor([&] { return secondClicked; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return secondClicked; }));
   print_object::SetPrintWindows(nullptr);
 
   EXPECT_EQ(previews, 1);

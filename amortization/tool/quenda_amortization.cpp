@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <map>
@@ -14,7 +13,7 @@
 #include "amortization/page_snapshot.h"
 #include "platform/app/command_arguments.h"
 #include "platform/app/command_line_tool.h"
-#include "platform/app/file_errors.h"
+#include "platform/app/picture_file.h"
 #include "platform/app/safe_file.h"
 #include "platform/gdi/font_substitutions.h"
 #include "platform/printing/printer.h"
@@ -27,8 +26,8 @@ using quenda::app::TArguments;
 using quenda::app::TUsageError;
 
 const char kUsage[] =
-    "usage: quenda-amortization --date YYYY-MM-DD --amount A --rate R --period NAME --term N\n"
-    "                          [-o OUT.csv] [--png OUT.png] [--print [--printer NAME]]\n"
+    "Usage: quenda-amortization LOAN [-o OUT.csv] [--png OUT.png] [--print [--printer NAME]]\n"
+    "LOAN is --date YYYY-MM-DD --amount A --rate R --period NAME --term N.\n"
     "Without --png or --print the schedule is written as CSV, to OUT.csv or standard output.\n"
     "A and R are plain decimal numbers (R in percent per period); NAME is one of Diario,\n"
     "Semanal, Quincenal, Mensual, Anual (any other leaves the dates empty); N is 1 to 30.\n"
@@ -119,15 +118,6 @@ class TToolWindows : public quenda::print_object::TWindowlessRun {
   bool& FFailed;
 };
 
-void WritePng(const QImage& page, const QString& fileName) {
-  quenda::app::WriteFileSafely(fileName, [&](QIODevice& file) {
-    QImageWriter writer(&file, "png");
-    if (page.isNull() || !writer.write(page))
-      throw std::runtime_error(quenda::app::FileErrorMessage(quenda::app::TFileFailure::Write,
-                                                             fileName, writer.errorString()));
-  });
-}
-
 // Records the report and shows it (`preview`, onto the tool's page picture) or prints it.
 void RunReport(const TReportInputs& inputs, bool preview) {
   quenda::print_object::TMWPrintObject prn;
@@ -161,7 +151,7 @@ int Run(const TOptions& options) {
     RunReport(options.Inputs, true);
     if (failed)
       return 1;
-    WritePng(page, options.Png);
+    quenda::app::SavePictureSafely(options.Png, page);
   }
   if (options.Print) {
     quenda::printing::TPrinter::Global().SelectNamed(options.Printer);

@@ -25,7 +25,8 @@ using namespace quenda::loan_register;
 using quenda::app::TUsageError;
 
 const char kUsage[] =
-    "usage: quenda-register COMMAND DIR [ARGS]\n"
+    "Usage: quenda-register COMMAND DIR [ARGS]\n"
+    "Commands:\n"
     "  init DIR [--demo]                                  create the three databases\n"
     "  add-agent DIR NAME CLABE CITY COMPANY SLOGAN       add an agent, print its key\n"
     "  add-client DIR AGENT_KEY NAME MOBILE ADDRESS       add a client, print its id\n"

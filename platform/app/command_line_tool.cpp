@@ -21,7 +21,7 @@ void ToolMessageHandler(QtMsgType type, const QMessageLogContext&, const QString
 QString UsageLines(const QString& usage) {
   QString lines;
   for (const QString& line : usage.split('\n')) {
-    if (!line.startsWith(QLatin1String("usage:")) && !(line.startsWith(' ') && !lines.isEmpty())) {
+    if (!line.startsWith(QLatin1String("Usage:")) && !(line.startsWith(' ') && !lines.isEmpty())) {
       break;
     }
     lines += line + '\n';

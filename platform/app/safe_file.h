@@ -28,6 +28,16 @@ class EFileWriteError : public std::runtime_error {
 // errors above, worded by FileErrorMessage, naming `fileName`, never the working file.
 void WriteFileSafely(const QString& fileName, const std::function<void(QIODevice& file)>& write);
 
+// The same for writers that take a file name rather than a device (the PDF, TIFF and page-file
+// writers): `write` makes the file it is given, a hidden working file beside `fileName`, which then
+// takes the target's place. A writer's message naming the working file names the target instead.
+void WriteFileSafelyByName(const QString& fileName,
+                           const std::function<void(const QString& workingFile)>& write);
+
+// Why a write to `device` failed: its own error text, or the system's (`error`, the errno the
+// write left) where Qt has none, as when the disk took part of a buffer ("Unknown error").
+QString WriteFailureReason(const QIODevice& device, int error);
+
 // For writers that put a finished file in place themselves: refuses (EFileCreateError) an
 // existing `target` the user may not write, and answers the mode the new file takes, the existing
 // one's or else what the user's umask gives.

@@ -232,12 +232,12 @@ void WriteFileAtomically(const QString& fileName, const std::vector<unsigned cha
     Fail(fileName,
          QStringLiteral("cannot create a temporary file beside it: %1").arg(ErrnoText(error)));
   }
-  const QString tempName = QFile::decodeName(pattern);
+  // The working file is named after the database, which the message names: the user knows
+  // only the database.
   auto failAndRemove = [&](const QString& what, int error) {
     ::close(fd);
     ::unlink(pattern.constData());
-    Fail(fileName, QStringLiteral("%1 \"%2\": %3")
-                       .arg(what, QDir::toNativeSeparators(tempName), ErrnoText(error)));
+    Fail(fileName, QStringLiteral("%1: %2").arg(what, ErrnoText(error)));
   };
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -245,17 +245,16 @@ void WriteFileAtomically(const QString& fileName, const std::vector<unsigned cha
     if (n < 0) {
       if (errno == EINTR)
         continue;
-      failAndRemove(QStringLiteral("cannot write"), errno);
+      failAndRemove(QStringLiteral("cannot write it"), errno);
     }
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0)
-    failAndRemove(QStringLiteral("cannot sync"), errno);
+    failAndRemove(QStringLiteral("cannot sync it"), errno);
   if (::close(fd) != 0) {
     const int error = errno;
     ::unlink(pattern.constData());
-    Fail(fileName, QStringLiteral("cannot close \"%1\": %2")
-                       .arg(QDir::toNativeSeparators(tempName), ErrnoText(error)));
+    Fail(fileName, QStringLiteral("cannot close it: %1").arg(ErrnoText(error)));
   }
   if (::rename(pattern.constData(), target.constData()) != 0) {
     const int error = errno;

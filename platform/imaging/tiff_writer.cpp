@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -16,9 +18,18 @@
 namespace quenda::imaging {
 namespace {
 
-[[noreturn]] void Fail(const QString& fileName, const char* reason,
+[[noreturn]] void Fail(const QString& fileName, const QString& reason,
                        app::TFileFailure failure = app::TFileFailure::Write) {
-  throw ETiffError(app::FileErrorMessage(failure, fileName, QString::fromLatin1(reason)));
+  throw ETiffError(app::FileErrorMessage(failure, fileName, reason));
+}
+
+// Our words for the step that failed, with the system's reason when a system call gave one
+// (libtiff keeps errno as the write left it): "A row could not be written (File too large)."
+QString WithSystemReason(const char* words, int error) {
+  return error == 0
+             ? QString::fromLatin1(words) + '.'
+             : QStringLiteral("%1 (%2).")
+                   .arg(QString::fromLatin1(words), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // libtiff reports through global handlers; the writer reports through its exceptions instead.
@@ -86,6 +97,7 @@ void TMultiPageTiffWriter::Open(const QString& fileName) {
   Silence();
   FFileName = fileName;
   FFrames = 0;
+  FFirstRefusal.clear();
   mode_t mode = 0;
   try {
     // The rename at the end would replace a file the user may not write; cp refuses it.
@@ -96,25 +108,28 @@ void TMultiPageTiffWriter::Open(const QString& fileName) {
   QTemporaryFile working(fileName + QStringLiteral(".XXXXXX"));
   working.setAutoRemove(false);
   if (!working.open()) {
-    Fail(fileName, "", app::TFileFailure::Create);
+    Fail(fileName, working.errorString(), app::TFileFailure::Create);
   }
   FWorkingFile = working.fileName();
   ::fchmod(working.handle(), mode);
   working.close();
+  errno = 0;
   FTiff = TIFFOpen(QFile::encodeName(FWorkingFile).constData(), "w");
   if (FTiff == nullptr) {
+    const int error = errno;
     Discard();
-    Fail(fileName, "", app::TFileFailure::Create);
+    Fail(fileName, WithSystemReason("The file could not be begun", error),
+         app::TFileFailure::Create);
   }
 }
 
 void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
                                     double pixelsPerInchY) {
   if (FTiff == nullptr) {
-    Fail(FFileName, "The file is not open.");
+    Refuse("The file is not open.");
   }
   if (frame.isNull()) {
-    Fail(FFileName, "The frame has no pixels.");
+    Refuse("The frame has no pixels.");
   }
   const QImage pixels = frame.convertToFormat(QImage::Format_RGB32);
   const int rowsPerStrip = StripRows(pixels.width());
@@ -125,10 +140,10 @@ void TMultiPageTiffWriter::AddFrame(const QImage& frame, double pixelsPerInchX,
 
 void TMultiPageTiffWriter::AddPackedFrame(const TPackedFrame& frame) {
   if (FTiff == nullptr) {
-    Fail(FFileName, "The file is not open.");
+    Refuse("The file is not open.");
   }
   if (frame.Width <= 0 || frame.Height <= 0) {
-    Fail(FFileName, "The frame has no pixels.");
+    Refuse("The frame has no pixels.");
   }
   TIFFSetField(FTiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(frame.Width));
   TIFFSetField(FTiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(frame.Height));
@@ -145,31 +160,44 @@ void TMultiPageTiffWriter::AddPackedFrame(const TPackedFrame& frame) {
   TIFFSetField(FTiff, TIFFTAG_YRESOLUTION, static_cast<float>(frame.PixelsPerInchY));
   TIFFSetField(FTiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
   TIFFSetField(FTiff, TIFFTAG_PAGENUMBER, static_cast<uint16_t>(FFrames), static_cast<uint16_t>(0));
+  errno = 0;
   for (std::size_t strip = 0; strip < frame.Strips.size(); ++strip) {
     const std::vector<unsigned char>& bytes = frame.Strips[strip];
     // libtiff takes the bytes as they are; it does not change them.
     if (TIFFWriteRawStrip(FTiff, static_cast<uint32_t>(strip),
                           const_cast<unsigned char*>(bytes.data()),
                           static_cast<tmsize_t>(bytes.size())) < 0) {
+      const int error = errno;
       AbandonFrame();
-      Fail(FFileName, "A row could not be written.");
+      Refuse(WithSystemReason("A row could not be written", error));
     }
   }
   if (!TIFFWriteDirectory(FTiff)) {
+    const int error = errno;
     AbandonFrame();
-    Fail(FFileName, "The frame could not be finished.");
+    Refuse(WithSystemReason("The frame could not be finished", error));
   }
   ++FFrames;
 }
 
+void TMultiPageTiffWriter::Refuse(const QString& reason) {
+  const ETiffError error(app::FileErrorMessage(app::TFileFailure::Write, FFileName, reason));
+  if (FFirstRefusal.isEmpty()) {
+    FFirstRefusal = QString::fromUtf8(error.what());
+  }
+  throw error;
+}
+
 void TMultiPageTiffWriter::Close() {
   if (FTiff != nullptr) {
+    errno = 0;
     const bool flushed = TIFFFlush(FTiff) != 0;
+    const int error = errno;
     TIFFClose(FTiff);
     FTiff = nullptr;
     if (!flushed) {
       Discard();
-      Fail(FFileName, "The file could not be completed.");
+      Fail(FFileName, WithSystemReason("The file could not be completed", error));
     }
   }
   if (FWorkingFile.isEmpty()) {
@@ -184,7 +212,8 @@ void TMultiPageTiffWriter::Close() {
                           QFile::encodeName(FFileName).toStdString(), error);
   if (error) {
     Discard();
-    Fail(FFileName, "The finished file cannot take its place.");
+    Fail(FFileName, QStringLiteral("The finished file cannot take its place (%1).")
+                        .arg(QString::fromStdString(error.message())));
   }
   FWorkingFile.clear();
 }

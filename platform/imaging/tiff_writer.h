@@ -50,11 +50,15 @@ class TMultiPageTiffWriter {
   // Appends a frame that others packed, as AddFrame() does.
   void AddPackedFrame(const TPackedFrame& frame);
   int FrameCount() const { return FFrames; }
+  // Why the first frame left out of the file was refused, naming the file; empty while none was.
+  const QString& FirstRefusal() const { return FFirstRefusal; }
   // Finishes the file and puts it in place of the target; without frames there is no file.
   // Throws ETiffError when the file cannot be completed.
   void Close();
 
  private:
+  // Raises ETiffError for a frame left out, remembering the first such reason.
+  [[noreturn]] void Refuse(const QString& reason);
   // Lets go of libtiff without writing what it holds of the frame in progress.
   void Abandon();
   // Abandon() after a frame that broke off, leaving the file with the frames before it.
@@ -65,6 +69,7 @@ class TMultiPageTiffWriter {
   QString FFileName;
   QString FWorkingFile;
   int FFrames = 0;
+  QString FFirstRefusal;
 };
 
 }  // namespace quenda::imaging

@@ -1,6 +1,7 @@
 #include "platform/pdf/pdf_finishing.h"
 
 #include <QFile>
+#include <cerrno>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/app/file_errors.h"
+#include "platform/app/safe_file.h"
 
 namespace quenda::pdf {
 namespace {
@@ -35,8 +37,9 @@ class TDevicePipeline : public Pipeline {
 
   void write(unsigned char const* data, size_t len) override {
     const auto wanted = static_cast<qint64>(len);
+    errno = 0;
     if (FDevice.write(reinterpret_cast<const char*>(data), wanted) != wanted) {
-      throw std::runtime_error(FDevice.errorString().toStdString());
+      throw std::runtime_error(app::WriteFailureReason(FDevice, errno).toStdString());
     }
   }
   void finish() override {}

@@ -3,9 +3,11 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cmath>
 
 #include "platform/app/file_errors.h"
+#include "platform/app/safe_file.h"
 #include "platform/emf/emf_player.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/pdf/pdf_finishing.h"
@@ -154,12 +156,14 @@ void TPdfWriter::EndDoc() {
     Fail(app::TFileFailure::Write, FFileName, QStringLiteral("The pages could not be completed."));
   }
   FEngine.reset();
+  errno = 0;
   if (!FEngineOutput->flush() || FEngineOutput->error() != QFileDevice::NoError) {
-    Fail(app::TFileFailure::Write, FFileName, FEngineOutput->errorString());
+    Fail(app::TFileFailure::Write, FFileName, app::WriteFailureReason(*FEngineOutput, errno));
   }
   WriteFinishedPdf(FEngineOutput->fileName(), FInfo, FFileName, *FTarget);
-  if (!FTarget->commit()) {
-    Fail(app::TFileFailure::Write, FFileName, FTarget->errorString());
+  errno = 0;
+  if (!FTarget->flush() || !FTarget->commit()) {
+    Fail(app::TFileFailure::Write, FFileName, app::WriteFailureReason(*FTarget, errno));
   }
 }
 

@@ -150,7 +150,7 @@ QImage TGDIPlusSubset::CreateBitmap(const emf::TMetafile& metafile, const QColor
 
 std::unique_ptr<TGDIPlusSubset::TMultiFrameRec> TGDIPlusSubset::MultiFrameBegin(
     const QString& fileName, const emf::TMetafile& firstPage, const QColor& backColor,
-    int dotsPerInch) const {
+    int dotsPerInch, QString* refusal) const {
   auto frames = std::make_unique<TMultiFrameRec>();
   frames->DotsPerInch = dotsPerInch;
   try {
@@ -161,9 +161,12 @@ std::unique_ptr<TGDIPlusSubset::TMultiFrameRec> TGDIPlusSubset::MultiFrameBegin(
                             resolution.Y);
     frames->Encoder.emplace(frames->Writer);
     return frames;
-  } catch (const std::exception&) {
-    // The caller only learns that there is no file yet; going away, the writer removes what it
-    // had begun.
+  } catch (const std::exception& error) {
+    // The caller learns that there is no file yet; going away, the writer removes what it had
+    // begun.
+    if (refusal != nullptr) {
+      *refusal = QString::fromUtf8(error.what());
+    }
   }
   return nullptr;
 }
@@ -177,13 +180,16 @@ void TGDIPlusSubset::MultiFrameNext(TMultiFrameRec& frames, const emf::TMetafile
   frames.Encoder->AddFrame(frame, resolution.X, resolution.Y);
 }
 
-int TGDIPlusSubset::MultiFrameEnd(std::unique_ptr<TMultiFrameRec>& frames) const {
+int TGDIPlusSubset::MultiFrameEnd(std::unique_ptr<TMultiFrameRec>& frames, QString* refusal) const {
   if (!frames) {
     return 0;
   }
   const std::unique_ptr<TMultiFrameRec> closing = std::move(frames);
   closing->Encoder->Finish();
   const int count = closing->Writer.FrameCount();
+  if (refusal != nullptr && refusal->isEmpty()) {
+    *refusal = closing->Writer.FirstRefusal();
+  }
   closing->Writer.Close();
   return count;
 }

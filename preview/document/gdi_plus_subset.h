@@ -58,12 +58,13 @@ class TGDIPlusSubset {
                       int dotsPerInch = 0) const;
 
   // Starts `fileName` with the first page as its first frame; null, and no file, when that
-  // fails (the caller tries again with its next page). The file takes the place of an existing
-  // one only at MultiFrameEnd, so until then the old file stays as it was.
+  // fails (the caller tries again with its next page), with the reason in `refusal` if given.
+  // The file takes the place of an existing one only at MultiFrameEnd, so until then the old
+  // file stays as it was.
   std::unique_ptr<TMultiFrameRec> MultiFrameBegin(const QString& fileName,
                                                   const emf::TMetafile& firstPage,
-                                                  const QColor& backColor,
-                                                  int dotsPerInch = 0) const;
+                                                  const QColor& backColor, int dotsPerInch = 0,
+                                                  QString* refusal = nullptr) const;
   // Appends a frame at the resolution the file was begun with: the page is drawn here, then this
   // thread helps compress the frames before it, and the encoder's helper thread compresses this
   // one while the caller draws its next page. A page that cannot be drawn raises its error; a
@@ -71,9 +72,10 @@ class TGDIPlusSubset {
   void MultiFrameNext(TMultiFrameRec& frames, const emf::TMetafile& nextPage,
                       const QColor& backColor) const;
   // Completes the file with the frames given so far, once they are written, and answers their
-  // number (0: there is no file). Raises imaging::ETiffError when the completed file cannot be
+  // number (0: there is no file), and in `refusal`, if given and still empty, why the first
+  // frame left out was refused. Raises imaging::ETiffError when the completed file cannot be
   // put in place, and an encoder failure other than a refused frame without putting it there.
-  int MultiFrameEnd(std::unique_ptr<TMultiFrameRec>& frames) const;
+  int MultiFrameEnd(std::unique_ptr<TMultiFrameRec>& frames, QString* refusal = nullptr) const;
 
  private:
   struct TResolution {

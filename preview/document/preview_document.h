@@ -276,6 +276,9 @@ class TPreviewDocument {
   void SaveAsTIF(const QString& fileName);
   // The same at `dotsPerInch` (0: each page's own resolution); answers the frames written.
   int SaveAsTIF(const QString& fileName, int dotsPerInch);
+  // Why the last SaveAsTIF left a page out (the first reason, naming the file); empty when it
+  // took every page.
+  const QString& TIFFRefusal() const { return FTIFFRefusal; }
 
   // --- PDF
   bool CanSaveAsPDF() const;
@@ -408,6 +411,7 @@ class TPreviewDocument {
   QString MatchForms() const;
 
   QString FPrintJobTitle;
+  QString FTIFFRefusal;
   TMetafileList FPageList;
   std::unique_ptr<gdi::vcl::TCanvas> FPageCanvas;
   TUnits FUnits = mmHiMetric;

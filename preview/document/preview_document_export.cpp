@@ -18,6 +18,7 @@ int TPreviewDocument::SaveAsTIF(const QString& fileName, int dotsPerInch) {
     return 0;
   }
   int written = 0;
+  FTIFFRefusal.clear();
   ChangeState(psSavingTIF);
   RunThenReady([&] {
     std::unique_ptr<TGDIPlusSubset::TMultiFrameRec> frames;
@@ -28,15 +29,19 @@ int TPreviewDocument::SaveAsTIF(const QString& fileName, int dotsPerInch) {
           subset.MultiFrameNext(*frames, page, paper);
         } else {
           // Null again when the first frame could not be written: the next page tries anew.
-          frames = subset.MultiFrameBegin(fileName, page, paper, dotsPerInch);
+          QString refusal;
+          frames = subset.MultiFrameBegin(fileName, page, paper, dotsPerInch, &refusal);
+          if (FTIFFRefusal.isEmpty()) {
+            FTIFFRefusal = refusal;
+          }
         }
       });
     } catch (...) {
       // The frames written before the failure are kept.
-      subset.MultiFrameEnd(frames);
+      subset.MultiFrameEnd(frames, &FTIFFRefusal);
       throw;
     }
-    written = subset.MultiFrameEnd(frames);
+    written = subset.MultiFrameEnd(frames, &FTIFFRefusal);
   });
   return written;
 }

@@ -1,5 +1,6 @@
 #include "preview/store/metafile_entry.h"
 
+#include <QDir>
 #include <string>
 
 #include "preview/store/emf_image_frame.h"
@@ -80,7 +81,15 @@ void TMetafileEntry::CopyToStorage(QFileDevice& storage) {
     if (offset == fileSize) {
       storage.resize(fileSize);
     }
-    throw;
+    try {
+      throw;
+    } catch (const EWriteError& error) {
+      // The working file has no name; the user learns where it was, to make room there.
+      throw EWriteError(
+          TWholeMessage{QStringLiteral("%1 (the pages' working file in \"%2\")")
+                            .arg(QString::fromStdString(error.what()), QDir::tempPath())
+                            .toStdString()});
+    }
   }
   FOffset = offset;
   FSize = bytes.size();

@@ -1,10 +1,13 @@
 #include "preview/store/stream_io.h"
 
+#include <QFileDevice>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "platform/app/safe_file.h"
 #include "preview/store/stream_errors.h"
 
 namespace quenda::preview {
@@ -22,8 +25,15 @@ void ReadExact(QIODevice& stream, void* buffer, std::int64_t count) {
 }
 
 void WriteExact(QIODevice& stream, const void* buffer, std::int64_t count) {
+  errno = 0;
   if (count > 0 && stream.write(static_cast<const char*>(buffer), count) != count) {
-    throw EWriteError();
+    // Which file and why, as the page store is a temporary file the user never named.
+    const auto* file = qobject_cast<const QFileDevice*>(&stream);
+    const QString reason = app::WriteFailureReason(stream, errno);
+    throw EWriteError((file != nullptr && !file->fileName().isEmpty()
+                           ? QStringLiteral("\"%1\": %2").arg(file->fileName(), reason)
+                           : reason)
+                          .toStdString());
   }
 }
 

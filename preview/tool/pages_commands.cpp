@@ -2,10 +2,13 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <cerrno>
 #include <optional>
 
 #include "platform/app/command_arguments.h"
 #include "platform/app/file_errors.h"
+#include "platform/app/picture_file.h"
+#include "platform/app/safe_file.h"
 #include "platform/emf/emf_error.h"
 #include "platform/printing/printer.h"
 #include "platform/printing/spooled_job.h"
@@ -18,6 +21,8 @@
 namespace quenda::preview::tool {
 
 namespace {
+
+constexpr char kTiffTurnedOff[] = "TIFF export is turned off (QUENDA_SMOOTH_DRAWING=0)";
 
 // "--dpi N" when given.
 std::optional<int> TakeDotsPerInch(TArguments& arguments) {
@@ -99,9 +104,10 @@ int ExtractCommand(const QStringList& args, QTextStream& out) {
   const int index = file.PageIndex(positional[1]);
   const QByteArray bytes = file.Pages.Metafiles(index).Bytes();
   WriteToFileSafely(output, [&](QIODevice& device) {
+    errno = 0;
     if (device.write(bytes) != bytes.size()) {
-      throw std::runtime_error(
-          app::FileErrorMessage(app::TFileFailure::Write, output, device.errorString()));
+      throw std::runtime_error(app::FileErrorMessage(app::TFileFailure::Write, output,
+                                                     app::WriteFailureReason(device, errno)));
     }
   });
   out << "Page " << index + 1 << " written to " << output << " (" << bytes.size() << " bytes)\n";
@@ -146,11 +152,7 @@ int RenderCommand(const QStringList& args, QTextStream& out) {
   TLoadedFile file(positional[0]);
   const int index = file.PageIndex(positional[1]);
   const QImage image = gdiPlus().CreateBitmap(file.Pages.Metafiles(index), Qt::white, dpi);
-  WriteToFileSafely(output, [&image](QIODevice& device) {
-    if (!image.save(&device, "PNG")) {
-      throw std::runtime_error("cannot encode the image as PNG");
-    }
-  });
+  app::SavePictureSafely(output, image);
   out << "Page " << index + 1 << " rendered to " << output << " (" << image.width() << " x "
       << image.height() << " pixels at " << dpi << " dpi)\n";
   return 0;
@@ -163,17 +165,14 @@ int TiffCommand(const QStringList& args, QTextStream& out) {
   const QString input = arguments.Positional(1, 1).front();
   TPreviewDocument document;
   if (!document.CanSaveAsTIF()) {
-    throw std::runtime_error("TIFF export is turned off (QUENDA_SMOOTH_DRAWING=0)");
+    throw std::runtime_error(kTiffTurnedOff);
   }
   document.SetCacheSize(1);
   document.LoadFromFile(input);
   if (document.TotalPages() == 0) {
     throw std::runtime_error("the file holds no pages");
   }
-  const int frames = document.SaveAsTIF(output, dpi);
-  if (frames == 0) {
-    throw std::runtime_error("no page could be written to " + output.toStdString());
-  }
+  const int frames = SaveEveryPageAsTIF(document, output, dpi);
   out << frames << " frame(s) written to " << output << '\n';
   return 0;
 }
@@ -191,6 +190,30 @@ int PdfCommand(const QStringList& args, QTextStream& out) {
   document.SaveAsPDF(output);
   out << document.TotalPages() << " page(s) written to " << output << '\n';
   return 0;
+}
+
+int SaveEveryPageAsTIF(TPreviewDocument& document, const QString& target, int dotsPerInch) {
+  if (!document.CanSaveAsTIF()) {
+    throw std::runtime_error(kTiffTurnedOff);
+  }
+  int frames = 0;
+  app::WriteFileSafelyByName(target, [&](const QString& file) {
+    frames = document.SaveAsTIF(file, dotsPerInch);
+    const int pages = document.TotalPages();
+    if (frames == pages) {
+      return;
+    }
+    QString reason = document.TIFFRefusal();
+    if (reason.isEmpty()) {
+      reason = QString::fromStdString(
+          app::FileErrorMessage(app::TFileFailure::Write, file, "A page was left out."));
+    }
+    if (frames > 0) {
+      reason += QStringLiteral(" Only %1 of %2 pages could be written.").arg(frames).arg(pages);
+    }
+    throw std::runtime_error(reason.toStdString());
+  });
+  return frames;
 }
 
 QList<TPageRange> ParsePageRanges(const QString& text) {

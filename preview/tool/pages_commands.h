@@ -6,6 +6,10 @@
 #include "platform/app/command_arguments.h"
 #include "preview/store/integer_list.h"
 
+namespace quenda::preview {
+class TPreviewDocument;
+}
+
 namespace quenda::preview::tool {
 
 using app::TArguments;
@@ -25,6 +29,11 @@ int PdfCommand(const QStringList& args, QTextStream& out);
 // `progress`.
 int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progress);
 int PrintersCommand(const QStringList& args, QTextStream& out);
+// Writes every page of `document` to `target` as one frame each, the way the tools write every
+// file: the target takes the file only when every page went in; otherwise the error names the
+// target and why the first page left out was refused, and the old file stays as it was. Answers
+// the frames written.
+int SaveEveryPageAsTIF(TPreviewDocument& document, const QString& target, int dotsPerInch);
 // After a job the spooler took: "request id is QUEUE-N", and with `wait` how the job ended; the
 // exit status, 1 for a job that did not complete.
 int ReportRequest(const QString& requestId, bool wait, QTextStream& out);

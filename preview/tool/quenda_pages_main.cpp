@@ -13,14 +13,14 @@
 namespace {
 
 const char* const kUsage =
-    "usage: quenda-pages info FILE\n"
-    "       quenda-pages extract FILE PAGE -o OUT.emf\n"
-    "       quenda-pages pack -o FILE [--size W H] [--landscape] PAGE.emf...\n"
-    "       quenda-pages render FILE PAGE -o OUT.png [--dpi N]\n"
-    "       quenda-pages tiff FILE -o OUT.tif [--dpi N]\n"
-    "       quenda-pages pdf FILE -o OUT.pdf\n"
-    "       quenda-pages print FILE [--printer NAME] [--pages LIST] [--wait]\n"
-    "       quenda-pages printers\n"
+    "Usage: quenda-pages info FILE\n"
+    "  or:  quenda-pages extract FILE PAGE -o OUT.emf\n"
+    "  or:  quenda-pages pack -o FILE [--size W H] [--landscape] PAGE.emf...\n"
+    "  or:  quenda-pages render FILE PAGE -o OUT.png [--dpi N]\n"
+    "  or:  quenda-pages tiff FILE -o OUT.tif [--dpi N]\n"
+    "  or:  quenda-pages pdf FILE -o OUT.pdf\n"
+    "  or:  quenda-pages print FILE [--printer NAME] [--pages LIST] [--wait]\n"
+    "  or:  quenda-pages printers\n"
     "W and H are the paper's width and height as shown, in hundredths of a millimetre\n"
     "(A4 portrait when not given); PAGE counts from 1. N is from 1 to 1200; render draws at 96\n"
     "dots per inch and tiff at each page's own resolution when it is not given. LIST is like\n"

@@ -15,8 +15,8 @@
 namespace {
 
 const char* const kUsage =
-    "usage: quenda-rtf text FILE\n"
-    "       quenda-rtf pages FILE -o OUT.ppv [--size W H] [--margin MM]\n"
+    "Usage: quenda-rtf text FILE\n"
+    "  or:  quenda-rtf pages FILE -o OUT.ppv [--size W H] [--margin MM]\n"
     "W and H are the paper's width and height in hundredths of a millimetre (A4 when not\n"
     "given), MM the margin on every side in millimetres (20 when not given).\n";
 

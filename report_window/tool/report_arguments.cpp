@@ -11,9 +11,10 @@ using app::TArguments;
 using app::TUsageError;
 
 const char* const kReportUsage =
-    "usage: quenda-report DIR [--loan N | --all] -o OUT [--units U] [--paper NAME] [--rtf FILE]\n"
-    "                     [--format F] [--print [--printer NAME] [--wait]]\n"
-    "       quenda-report DIR [--loan N] --snapshot OUT.png [--size W H]\n"
+    "Usage: quenda-report DIR [--loan N | --all] -o OUT [OPTION]...\n"
+    "  or:  quenda-report DIR [--loan N | --all] --print [--printer NAME] [--wait] [OPTION]...\n"
+    "  or:  quenda-report DIR [--loan N] --snapshot OUT.png [--size W H]\n"
+    "OPTION is --units U, --paper NAME, --rtf FILE or --format F; -o may go with --print.\n"
     "Builds the Master Report of loan N of the register in DIR (N as quenda-register add-loan\n"
     "prints it; the first loan when not given), or with --all of every loan into the folder OUT,\n"
     "one file per loan named by client and loan. OUT ending in .pdf writes PDF, .ppv a page\n"

@@ -1,16 +1,20 @@
 #include "report_window/tool/report_command.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 
+#include "loan_register/installment_summary.h"
 #include "loan_register/loan_tables.h"
 #include "loan_register/register_password.h"
 #include "platform/app/error_handler.h"
 #include "platform/app/file_errors.h"
+#include "platform/app/general_format.h"
 #include "platform/app/password_setting.h"
 #include "platform/printing/printer.h"
 #include "platform/richtext/rtf_reader.h"
@@ -124,12 +128,12 @@ class TLoanReports {
 
   void Build(int loanNumber) {
     if (!SelectLoan(FStore, loanNumber)) {
-      throw std::runtime_error(QStringLiteral("there is no loan %1: the register holds %2")
-                                   .arg(loanNumber)
+      // The caller names the loan already.
+      throw std::runtime_error(QStringLiteral("not in the register, which holds %1 loans")
                                    .arg(LoanCount())
                                    .toStdString());
     }
-    FReport.SetData(ReadMasterReportData(FStore, InstallmentCaption(FStore), FPicture));
+    FReport.SetData(ReadMasterReportData(FStore, Installment(), FPicture));
     FDocument.SetPrintJobTitle(QStringLiteral("Master Report - %1 - loan %2")
                                    .arg(FReport.Data().ClientName)
                                    .arg(loanNumber));
@@ -145,6 +149,18 @@ class TLoanReports {
   }
 
  private:
+  // The window shows the computation's own complaint; a script's user reads what it means.
+  QString Installment() const {
+    try {
+      return InstallmentCaption(FStore);
+    } catch (const loan_register::EFloatingPointError& error) {
+      throw std::runtime_error(QStringLiteral("has no installment at a rate of %1 % (%2)")
+                                   .arg(app::FormatGeneral(FStore.tPrestamos.AsFloat("Interes")),
+                                        QString::fromUtf8(error.what()))
+                                   .toStdString());
+    }
+  }
+
   loan_register::TLoanStore FStore;
   preview::TPreviewDocument FDocument;
   TMasterReport FReport;
@@ -174,6 +190,18 @@ bool ReportLoan(TLoanReports& reports, const TReportOptions& options, int loanNu
   }
 }
 
+// The folder of --all, made with its parents when missing; the system's reason when it cannot be
+// (a file of that name in the way: "Not a directory").
+void CreateFolder(const QString& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+  if (error) {
+    throw std::runtime_error(QStringLiteral("Cannot create folder \"%1\". %2")
+                                 .arg(folder, QString::fromStdString(error.message()))
+                                 .toStdString());
+  }
+}
+
 }  // namespace
 
 int RunReportCommand(const TReportOptions& options, QTextStream& out, QTextStream& progress) {
@@ -186,8 +214,8 @@ int RunReportCommand(const TReportOptions& options, QTextStream& out, QTextStrea
     return ReportLoan(reports, options, options.LoanNumber, target, out, progress) ? 0 : 1;
   }
 
-  if (!options.Output.isEmpty() && !QDir().mkpath(options.Output)) {
-    throw std::runtime_error(app::FileErrorMessage(app::TFileFailure::Create, options.Output));
+  if (!options.Output.isEmpty()) {
+    CreateFolder(options.Output);
   }
   const int count = reports.LoanCount();
   int failed = 0;

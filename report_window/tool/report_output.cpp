@@ -1,73 +1,22 @@
 #include "report_window/tool/report_output.h"
 
-#include <sys/stat.h>
-
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <stdexcept>
 
-#include "platform/app/file_errors.h"
 #include "platform/app/safe_file.h"
 #include "preview/document/preview_document.h"
+#include "preview/tool/pages_commands.h"
 
 namespace quenda::report::tool {
 
-namespace {
-
-std::runtime_error WriteError(const QString& target, const QString& reason) {
-  return std::runtime_error(app::FileErrorMessage(app::TFileFailure::Write, target, reason));
-}
-
-void WriteTiff(preview::TPreviewDocument& document, const QString& file) {
-  if (!document.CanSaveAsTIF()) {
-    throw std::runtime_error("TIFF export is turned off (QUENDA_SMOOTH_DRAWING=0)");
-  }
-  if (document.SaveAsTIF(file, 0) != document.TotalPages()) {
-    throw std::runtime_error("the TIFF file did not take every page");
-  }
-}
-
-}  // namespace
-
-void WriteReplacing(const QString& target, const std::function<void(const QString& file)>& write) {
-  const QFileInfo info(target);
-  const mode_t mode = app::ModeForReplacing(target);
-  // A hidden name of its own beside the target, so that the rename stays on one file system.
-  QTemporaryFile partial(
-      info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
-  partial.setAutoRemove(true);
-  if (!partial.open()) {
-    throw std::runtime_error(
-        app::FileErrorMessage(app::TFileFailure::Create, target, partial.errorString()));
-  }
-  partial.close();
-  try {
-    write(partial.fileName());
-  } catch (const std::exception& error) {
-    // The writer names the file it was given; the user knows only the target.
-    throw std::runtime_error(
-        QString::fromStdString(error.what()).replace(partial.fileName(), target).toStdString());
-  }
-  ::chmod(QFile::encodeName(partial.fileName()).constData(), mode);
-  if (std::rename(QFile::encodeName(partial.fileName()).constData(),
-                  QFile::encodeName(target).constData()) != 0) {
-    throw WriteError(target, QString::fromLocal8Bit(std::strerror(errno)));
-  }
-  partial.setAutoRemove(false);
-}
-
 void WriteReport(preview::TPreviewDocument& document, const QString& target) {
   const QString format = QFileInfo(target).suffix().toLower();
-  WriteReplacing(target, [&](const QString& file) {
+  if (format == QLatin1String("tif")) {
+    preview::tool::SaveEveryPageAsTIF(document, target, 0);
+    return;
+  }
+  app::WriteFileSafelyByName(target, [&](const QString& file) {
     if (format == QLatin1String("ppv")) {
       document.SaveToFile(file);
-    } else if (format == QLatin1String("tif")) {
-      WriteTiff(document, file);
     } else {
       document.SaveAsPDF(file);
     }

@@ -5,8 +5,7 @@
 
 #include "loan_register/register_password.h"
 #include "platform/app/command_arguments.h"
-#include "platform/app/file_errors.h"
-#include "preview/store/file_transfer.h"
+#include "platform/app/picture_file.h"
 #include "report_window/window/window_snapshot.h"
 
 namespace quenda::report::tool {
@@ -42,12 +41,7 @@ int RunSnapshotCommand(const QStringList& args, QTextStream& out) {
   }
   const QImage picture =
       report_window::SnapshotReportWindow(folder, std::move(*password), loanNumber, size);
-  preview::WriteToFileSafely(output, [&](QIODevice& device) {
-    if (!picture.save(&device, "PNG")) {
-      throw std::runtime_error(
-          app::FileErrorMessage(app::TFileFailure::Write, output, device.errorString()));
-    }
-  });
+  app::SavePictureSafely(output, picture);
   out << QFileInfo(output).absoluteFilePath() << '\n';
   return 0;
 }

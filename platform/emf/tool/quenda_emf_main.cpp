@@ -12,7 +12,7 @@
 #include "platform/app/command_arguments.h"
 #include "platform/app/command_line_tool.h"
 #include "platform/app/file_errors.h"
-#include "platform/app/safe_file.h"
+#include "platform/app/picture_file.h"
 #include "platform/emf/byte_span.h"
 #include "platform/emf/emf_player.h"
 #include "platform/emf/emf_records.h"
@@ -26,8 +26,8 @@ using quenda::emf::AsBytes;
 using quenda::emf::TEmfInspection;
 
 const char* const kUsage =
-    "usage: quenda-emf info FILE\n"
-    "       quenda-emf render FILE -o OUT.png [--dpi N | --width W]\n"
+    "Usage: quenda-emf info FILE\n"
+    "  or:  quenda-emf render FILE -o OUT.png [--dpi N | --width W]\n"
     "info describes the metafile's header and records; render draws it at N dots per inch (96\n"
     "when not given, up to 2400) or W pixels wide.\n";
 
@@ -133,12 +133,7 @@ int Render(const QStringList& args) {
       quenda::gdi::TPainterDc dc(painter);
       quenda::emf::PlayMetafile(AsBytes(bytes), dc, {0, 0, image.width(), image.height()});
     }
-    quenda::app::WriteFileSafely(output, [&](QIODevice& file) {
-      if (!image.save(&file, "PNG")) {
-        throw std::runtime_error(quenda::app::FileErrorMessage(quenda::app::TFileFailure::Write,
-                                                               output, file.errorString()));
-      }
-    });
+    quenda::app::SavePictureSafely(output, image);
   } catch (const quenda::gdi::TGdiError& e) {  // invalid metafiles included
     std::fprintf(stderr, "quenda-emf: %s: %s\n", qPrintable(input), e.what());
     return 1;

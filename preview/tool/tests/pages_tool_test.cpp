@@ -135,7 +135,8 @@ TEST_F(PagesToolTest, TiffWritesEveryPageAsAFrame) {
     Run(TiffCommand, {file, "-o", Path("missing/out.tif")});
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& error) {
-    EXPECT_EQ(error.what(), "no page could be written to " + Path("missing/out.tif").toStdString());
+    EXPECT_EQ(error.what(), "Cannot create file \"" + Path("missing/out.tif").toStdString() +
+                                "\". No such file or directory");
   }
   EXPECT_THROW(Run(TiffCommand, {file}), TUsageError);
 }

@@ -1,7 +1,8 @@
 // The six command-line tools as a seasoned Unix user meets them: --help, --version and a misuse,
-// and the files they write: an existing file keeps its mode, and one the user may not write is
-// refused and left as it was.
+// and the files they write: an existing file keeps its mode, one the user may not write is
+// refused and left as it was, and so is one a full disk could not take.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
 
 #include "loan_register/demo_data.h"
 #include "loan_register/loan_tables.h"
@@ -25,9 +28,21 @@ struct TToolRun {
   QString Err;
 };
 
-// Runs `tool` from the build's programs, through `prefix` (a shell or a change of user) if given.
-TToolRun RunProgram(const QString& tool, const QStringList& args, const QStringList& prefix = {}) {
+// A disk that takes no more than a few bytes a file: a write beyond fails as on a full disk.
+void FillTheDisk() {
+  const rlimit limit{64, 64};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+}
+
+// Runs `tool` from the build's programs, through `prefix` (a shell or a change of user) if given,
+// with `childSetup` run in the child before the tool starts.
+TToolRun RunProgram(const QString& tool, const QStringList& args, const QStringList& prefix = {},
+                    const std::function<void()>& childSetup = {}) {
   QProcess process;
+  if (childSetup) {
+    process.setChildProcessModifier(childSetup);
+  }
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QUENDA_DB_PASSWORD", kPassword);
   process.setProcessEnvironment(environment);
@@ -49,7 +64,7 @@ TEST(CommandLineTools, AnswerHelpAndVersionAndRefuseMisuseAlike) {
     for (const char* help : {"--help", "-h"}) {
       const TToolRun run = RunProgram(tool, {help});
       EXPECT_EQ(run.ExitCode, 0);
-      EXPECT_TRUE(run.Out.startsWith(QString("usage: ") + tool)) << run.Out.toStdString();
+      EXPECT_TRUE(run.Out.startsWith(QString("Usage: ") + tool)) << run.Out.toStdString();
       EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
     }
     const TToolRun version = RunProgram(tool, {"--version"});
@@ -59,7 +74,7 @@ TEST(CommandLineTools, AnswerHelpAndVersionAndRefuseMisuseAlike) {
     EXPECT_EQ(misuse.ExitCode, 2);
     EXPECT_TRUE(misuse.Out.isEmpty());
     EXPECT_TRUE(misuse.Err.startsWith(QString(tool) + ": ")) << misuse.Err.toStdString();
-    EXPECT_TRUE(misuse.Err.contains("\nusage: "));
+    EXPECT_TRUE(misuse.Err.contains("\nUsage: "));
     EXPECT_TRUE(misuse.Err.endsWith(QString("Try '%1 --help' for more information.\n").arg(tool)))
         << misuse.Err.toStdString();
   }
@@ -86,6 +101,9 @@ class SafeWritesTest : public ::testing::Test {
     emf.close();
     ASSERT_EQ(
         RunProgram("quenda-pages", {"pack", "-o", Path("doc.ppv"), Path("page.emf")}).ExitCode, 0);
+    QFile note(Path("note.rtf"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("{\\rtf1\\ansi Pagar\\'e9 a la vista.\\par}");
   }
 
   QString Path(const QString& name) const { return FFolder.filePath(name); }
@@ -130,6 +148,10 @@ TEST_F(SafeWritesTest, EveryWriterKeepsTheModeAndRefusesAReadOnlyFile) {
       {"quenda-amortization",
        {"--date", "2023-05-07", "--amount", "10000", "--rate", "2", "--period", "Mensual", "--term",
         "12", "--png", Path("t.png")}},
+      {"quenda-amortization",
+       {"--date", "2023-05-07", "--amount", "10000", "--rate", "2", "--period", "Mensual", "--term",
+        "12", "-o", Path("t.csv")}},
+      {"quenda-rtf", {"pages", Path("note.rtf"), "-o", Path("t.ppv")}},
   };
   const QFileDevice::Permissions ownerAndGroup = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ReadUser | QFileDevice::WriteUser |
@@ -156,6 +178,22 @@ TEST_F(SafeWritesTest, EveryWriterKeepsTheModeAndRefusesAReadOnlyFile) {
     EXPECT_TRUE(refused.Err.contains(target)) << refused.Err.toStdString();
     EXPECT_EQ(Content(target), "old");
     EXPECT_EQ(ModeOf(target), ModeOf(readOnly));
+
+    // A full disk: the target and the system's reason are named, and nothing is left beside it.
+    WriteOld(target, ownerAndGroup);
+    const TToolRun full = RunProgram(c.Tool, c.Args, {}, FillTheDisk);
+    EXPECT_EQ(full.ExitCode, 1);
+    // A report's pages wait in a working file of their own, which may be the first to fail.
+    EXPECT_TRUE(full.Err.contains(QString("Cannot write file \"%1\".").arg(target)) ||
+                (c.Tool == QLatin1String("quenda-report") &&
+                 full.Err.contains("(the pages' working file in \"" + QDir::tempPath() + "\")")))
+        << full.Err.toStdString();
+    EXPECT_TRUE(full.Err.contains("File too large")) << full.Err.toStdString();
+    EXPECT_EQ(full.Err.count('\n'), 1) << full.Err.toStdString();  // the tool's line alone
+    EXPECT_EQ(Content(target), "old");
+    const QString name = QFileInfo(target).fileName();
+    EXPECT_EQ(QDir(FFolder.path()).entryList({'*' + name + '*'}, QDir::Files | QDir::Hidden),
+              QStringList{name});
   }
 }
 

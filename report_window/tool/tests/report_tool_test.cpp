@@ -164,9 +164,14 @@ TEST_F(ReportToolTest, FailuresExitOneWithTheReasonAndLeaveNoFile) {
     QString Reason;
   };
   const Case cases[] = {
-      {{"--loan", "99"}, Path("missing.ppv"), "there is no loan 99: the register holds 6"},
+      {{"--loan", "99"},
+       Path("missing.ppv"),
+       "quenda-report: loan 99: not in the register, which holds 6 loans\n"},
       {{"--loan", "6"}, Path("nodate.ppv"), "'' is not a valid date"},
-      {{"--loan", "4"}, Path("rate0.ppv"), "Invalid floating point operation"},
+      {{"--loan", "4"},
+       Path("rate0.ppv"),
+       "quenda-report: loan 4: has no installment at a rate of 0 % (Invalid floating point "
+       "operation)\n"},
       {{"--loan", "1"}, Path("no/such/folder/report.ppv"), "Cannot create file"},
       {{"--loan", "1"}, Path("no/such/folder/report.pdf"), "Cannot create file"},
   };
@@ -197,13 +202,21 @@ TEST_F(ReportToolTest, AllLoansIntoAFolderWithProgress) {
   for (int loan = 1; loan <= 6; ++loan) {
     EXPECT_TRUE(run.Err.contains(QString("loan %1 of 6\n").arg(loan))) << run.Err.toStdString();
   }
-  EXPECT_TRUE(run.Err.contains("loan 4: Invalid floating point operation"));
+  EXPECT_TRUE(run.Err.contains("loan 4: has no installment at a rate of 0 %"));
   const QStringList expected{"Alberto Díaz - loan 3.pdf", "Ana López - loan 1.pdf",
                              "Ana López - loan 2.pdf", "Carla Méndez - loan 5.pdf"};
   EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
   for (const QString& name : expected) {
     EXPECT_EQ(PdfInfoField(QDir(folder).filePath(name), "Pages"), "14") << name.toStdString();
   }
+
+  // A file where the folder should be: named, with the system's reason, and left alone.
+  const QString taken = QDir(folder).filePath(expected.front());
+  const TRun refused = Run({"--all", "-o", taken});
+  EXPECT_EQ(refused.ExitCode, 1);
+  EXPECT_EQ(refused.Err,
+            QString("quenda-report: Cannot create folder \"%1\". Not a directory\n").arg(taken));
+  EXPECT_EQ(PdfInfoField(taken, "Pages"), "14");
 }
 
 TEST_F(ReportToolTest, PrintsThroughTheSpooler) {
