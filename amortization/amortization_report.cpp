@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/app/data_folder.h"
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_font.h"
 #include "print_object/picture.h"
@@ -205,6 +206,11 @@ void TAmortizationReport::PrintAmortizationTable(const TReportInputs& inputs,
     Prn.SetPenColor(clBlack);
     Prn.UpdateBar(kPercentDone);
   }
+}
+
+QString PictureFolder() {
+  return app::DataFolder(
+      [](const QString& folder) { return QFileInfo::exists(QDir(folder).filePath(kPictureFileName)); });
 }
 
 }  // namespace quenda::amortization

@@ -27,6 +27,10 @@ TScheduleInput ScheduleInputOf(const TReportInputs& inputs);
 // The picture printed under the table when it lies in the program's folder.
 inline constexpr char kPictureFileName[] = "Mirobel.bmp";
 
+// Where the picture is looked for: beside the program when it is there, else in the data folder
+// (QUENDA_DATA_DIR, or the user's), as the register is.
+QString PictureFolder();
+
 class TAmortizationReport {
  public:
   // `pictureFolder`: where "Mirobel.bmp" is looked for.

@@ -1,7 +1,6 @@
 // TarnisPreview: the amortization schedule of a loan, laid out as a one-page table and previewed
 // before it is printed.
-#include <QCoreApplication>
-
+#include "amortization/amortization_report.h"
 #include "amortization/main_form.h"
 #include "platform/app/application.h"
 #include "platform/gdi/font_substitutions.h"
@@ -13,7 +12,7 @@ int main(int argc, char** argv) {
   // The report is previewed in the print object's window, with its progress window and print
   // dialog.
   quenda::print_object::windows::InstallPrintObjectWindows();
-  quenda::amortization::TMainForm MainForm(QCoreApplication::applicationDirPath());
+  quenda::amortization::TMainForm MainForm(quenda::amortization::PictureFolder());
   MainForm.show();
   return QApplication::exec();
 }

@@ -1,6 +1,5 @@
 #include "loan_register/loan_tables.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -105,10 +104,6 @@ bool RegisterFilesExist(const QString& folder) {
   const QDir dir(folder);
   return std::any_of(std::begin(kRegisterFiles), std::end(kRegisterFiles),
                      [&](const char* file) { return QFileInfo::exists(dir.filePath(file)); });
-}
-
-QString ProgramFolder() {
-  return QCoreApplication::applicationDirPath() + QDir::separator();
 }
 
 }  // namespace quenda::loan_register

@@ -54,7 +54,4 @@ struct TLoanStore {
 // Whether any of the register's files is in `folder`; none means a first run.
 bool RegisterFilesExist(const QString& folder);
 
-// The program's folder with its trailing separator, where the register's files lie.
-QString ProgramFolder();
-
 }  // namespace quenda::loan_register

@@ -125,7 +125,7 @@ void RunReport(const TReportInputs& inputs, bool preview) {
   prn.SetPreview(preview);
   bool printed = false;
   prn.AfterPrint = [&printed](quenda::print_object::TMWPrintObject&) { printed = true; };
-  TAmortizationReport(prn, QCoreApplication::applicationDirPath()).RunReport(inputs);
+  TAmortizationReport(prn, quenda::amortization::PictureFolder()).RunReport(inputs);
   if (!preview && !printed)
     throw std::runtime_error("the page was not printed");
 }
