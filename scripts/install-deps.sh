@@ -13,7 +13,7 @@ packages=(
   fonts-liberation fonts-dejavu-core fonts-wine
   poppler-utils libtiff-tools qpdf
   tesseract-ocr tesseract-ocr-eng tesseract-ocr-spa
-  help2man man-db
+  help2man man-db desktop-file-utils appstream shared-mime-info librsvg2-bin
   "$@"
 )
 
