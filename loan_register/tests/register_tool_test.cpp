@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,9 +10,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <array>
 #include <string>
 #include <vector>
 
+#include "loan_register/loan_tables.h"
 #include "testing/x_session.h"
 
 namespace {
@@ -22,8 +25,9 @@ struct ToolRun {
   QString err;
 };
 
-ToolRun RunTool(const QStringList& args, const QString& password = "13572468") {
-  QProcess tool;
+constexpr char kToolPassword[] = "13572468";
+
+void StartTool(QProcess& tool, const QStringList& args, const QString& password = kToolPassword) {
   // As on a machine without a desktop session: the tool must still print only its own output.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* session : {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -32,6 +36,11 @@ ToolRun RunTool(const QStringList& args, const QString& password = "13572468") {
   env.insert("QUENDA_DB_PASSWORD", password);
   tool.setProcessEnvironment(env);
   tool.start(QUENDA_REGISTER_TOOL, args);
+}
+
+ToolRun RunTool(const QStringList& args, const QString& password = kToolPassword) {
+  QProcess tool;
+  StartTool(tool, args, password);
   EXPECT_TRUE(tool.waitForFinished(60000));
   return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardOutput()),
           QString::fromUtf8(tool.readAllStandardError())};
@@ -183,6 +192,100 @@ TEST(RegisterTool, RefusesBadInputWithAClearMessage) {
   const ToolRun wrong = RunTool({"summary", dir.path()}, "99999999");
   EXPECT_EQ(wrong.exitCode, 1);
   EXPECT_TRUE(wrong.err.contains("Quenda.abs")) << wrong.err.toStdString();
+}
+
+QByteArray ReadAll(const QString& fileName) {
+  QFile file(fileName);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+  return file.readAll();
+}
+
+TEST(RegisterTool, ExportsTheRegisterAndImportsItIntoANewOne) {
+  QTemporaryDir from;
+  QTemporaryDir to;
+  ASSERT_EQ(RunTool({"init", from.path(), "--demo"}).exitCode, 0);
+  const QString book = from.filePath("book.csv");
+  const ToolRun exported = RunTool({"export", from.path(), "-o", book});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+  EXPECT_EQ(exported.out, "");
+  const QByteArray csv = ReadAll(book);
+  EXPECT_EQ(RunTool({"export", from.path()}).out, QString::fromUtf8(csv));  // standard output
+
+  ASSERT_EQ(RunTool({"init", to.path()}).exitCode, 0);
+  const ToolRun dryRun = RunTool({"import", to.path(), book, "--dry-run"});
+  EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err.toStdString();
+  EXPECT_EQ(dryRun.out, "would import 3 agents, 3 clients, 5 loans\n");
+  EXPECT_EQ(RunTool({"summary", to.path()}).out, "");
+  const ToolRun imported = RunTool({"import", to.path(), book});
+  EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+  EXPECT_EQ(imported.out, "imported 3 agents, 3 clients, 5 loans\n");
+  EXPECT_EQ(RunTool({"export", to.path()}).out, QString::fromUtf8(csv));
+
+  const ToolRun bad = RunTool({"import", to.path(), from.filePath("missing.csv")});
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_TRUE(bad.err.contains("Cannot open file")) << bad.err.toStdString();
+}
+
+// Starts an import and kills it (SIGKILL) while the register's file `file` is being written
+// beside itself; false when the import ended before.
+bool KillImportWhileWriting(const QString& dir, const QString& csv, const char* file) {
+  QProcess tool;
+  StartTool(tool, {"import", dir, csv});
+  const QDir folder(dir);
+  const QStringList pattern{QString::fromLatin1(file) + ".tmp-*"};
+  const QDeadlineTimer deadline(120000);
+  while (!deadline.hasExpired() && !tool.waitForFinished(0)) {
+    if (!folder.entryList(pattern, QDir::Files | QDir::Hidden).isEmpty()) {
+      ::kill(static_cast<pid_t>(tool.processId()), SIGKILL);
+      tool.waitForFinished();
+      return true;
+    }
+    QThread::usleep(100);
+  }
+  return false;
+}
+
+std::array<int, 3> RecordCounts(const QString& dir) {
+  quenda::loan_register::TLoanStore store;
+  store.OpenForReading(dir, kToolPassword);
+  return {store.tAgente.RecordCount(), store.tClientes.RecordCount(),
+          store.tPrestamos.RecordCount()};
+}
+
+// An import killed at the worst moments leaves a register that opens, without a loan whose client
+// is missing; running it again completes it without doubling what got in.
+TEST(RegisterTool, AnImportKilledWhileWritingLeavesARegisterThatOpensAndCompletesOnARerun) {
+  constexpr int kAgents = 2000;
+  constexpr int kClients = 20000;
+  QTemporaryDir dir;
+  ASSERT_EQ(RunTool({"init", dir.path()}).exitCode, 0);
+  const QString csv = dir.filePath("large.csv");
+  {
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "agent,clabe,city,company,slogan,client,mobile,address,date,capital,rate\n";
+    for (int i = 0; i < kClients; ++i)
+      text += QStringLiteral(
+                  "Agente %1,%2,Ciudad,Empresa,Lema,Cliente %3,55%3,Calle %3,"
+                  "2026-01-15,%4,2.5\n")
+                  .arg(i % kAgents)
+                  .arg(100000 + i % kAgents)
+                  .arg(i)
+                  .arg(1000 + i)
+                  .toUtf8();
+    file.write(text);
+  }
+  // Killed while the agents are written: nothing of the import is in the register.
+  ASSERT_TRUE(KillImportWhileWriting(dir.path(), csv, quenda::loan_register::kAgentsFile));
+  EXPECT_EQ(RecordCounts(dir.path()), (std::array<int, 3>{0, 0, 0}));
+  // Killed while the clients are written: the agents are in, whole, and nothing that needs them.
+  ASSERT_TRUE(KillImportWhileWriting(dir.path(), csv, quenda::loan_register::kClientsFile));
+  EXPECT_EQ(RecordCounts(dir.path()), (std::array<int, 3>{kAgents, 0, 0}));
+
+  const ToolRun rerun = RunTool({"import", dir.path(), csv});
+  ASSERT_EQ(rerun.exitCode, 0) << rerun.err.toStdString();
+  EXPECT_EQ(rerun.out, QString("imported 0 agents, %1 clients, %1 loans\n").arg(kClients));
+  EXPECT_EQ(RecordCounts(dir.path()), (std::array<int, 3>{kAgents, kClients, kClients}));
 }
 
 // The window program as a user starts it on a desktop, from a folder holding a register: the

@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <stdexcept>
 
 #include "loan_register/demo_data.h"
+#include "loan_register/register_export.h"
+#include "loan_register/register_import.h"
 #include "loan_register/register_password.h"
 #include "loan_register/register_records.h"
 #include "loan_register/register_snapshot.h"
@@ -16,6 +19,7 @@
 #include "platform/app/command_line_tool.h"
 #include "platform/app/general_format.h"
 #include "platform/app/password_setting.h"
+#include "platform/app/safe_file.h"
 #include "platform/db/integer_field.h"
 #include "platform/gdi/font_substitutions.h"
 
@@ -32,6 +36,14 @@ const char kUsage[] =
     "  add-client DIR AGENT_KEY NAME MOBILE ADDRESS       add a client, print its id\n"
     "  add-loan DIR CLIENT_ID YYYY-MM-DD CAPITAL RATE     add a loan, print its number\n"
     "  summary DIR                                        one tab-separated line per loan\n"
+    "  import DIR FILE.csv [--dry-run]                    add a CSV file's agents, clients and\n"
+    "                                                     loans, all or none (--dry-run: only\n"
+    "                                                     check); its header names the columns\n"
+    "                                                     agent,clabe,city,company,slogan,client,\n"
+    "                                                     mobile,address,date,capital,rate\n"
+    "  export DIR [-o FILE.csv]                           the register as CSV, with each loan's\n"
+    "                                                     installment, total interest and total\n"
+    "                                                     cost (standard output without -o)\n"
     "  snapshot DIR OUTDIR                                render the window's tabs to PNG\n"
     "The password comes from QUENDA_DB_PASSWORD, or is asked on the terminal.\n";
 
@@ -71,6 +83,43 @@ void Print(const QString& line) {
   out << line << '\n';
 }
 
+// Opens the register for reading only, as what changes nothing opens it.
+void OpenForReading(TLoanStore& store, const QString& dir) {
+  QString password = Password(dir);
+  try {
+    store.OpenForReading(dir, password);
+  } catch (...) {
+    quenda::app::WipeString(password);
+    throw;
+  }
+  quenda::app::WipeString(password);
+}
+
+int Export(const QString& dir, const QStringList& rest) {
+  quenda::app::TArguments arguments(rest);
+  const std::optional<QStringList> output = arguments.Take("-o", 1);
+  arguments.Positional(0, 0);
+  TLoanStore store;
+  OpenForReading(store, dir);
+  const QByteArray csv = RegisterCsv(store);
+  if (output) {
+    quenda::app::WriteFileSafely(output->front(), [&](QIODevice& file) { file.write(csv); });
+  } else if (std::fwrite(csv.constData(), 1, static_cast<std::size_t>(csv.size()), stdout) !=
+                 static_cast<std::size_t>(csv.size()) ||
+             std::fflush(stdout) != 0) {
+    throw std::runtime_error("cannot write the CSV to standard output");
+  }
+  return 0;
+}
+
+void PrintImportCounts(const TImportCounts& counts, const QString& how) {
+  Print(QString("%1 %2 agents, %3 clients, %4 loans")
+            .arg(how)
+            .arg(counts.Agents)
+            .arg(counts.Clients)
+            .arg(counts.Loans));
+}
+
 void ExpectArguments(const QStringList& args, int count) {
   if (args.size() != count) {
     throw TUsageError{"wrong number of arguments"};
@@ -78,8 +127,8 @@ void ExpectArguments(const QStringList& args, int count) {
 }
 
 int Run(const QString& command, const QStringList& args) {
-  static const QStringList commands{"init",     "add-agent", "add-client",
-                                    "add-loan", "summary",   "snapshot"};
+  static const QStringList commands{"init",    "add-agent", "add-client", "add-loan",
+                                    "summary", "snapshot",  "import",     "export"};
   if (!commands.contains(command)) {
     quenda::app::RefuseCommand(command);
   }
@@ -93,6 +142,21 @@ int Run(const QString& command, const QStringList& args) {
       Print(file);
     }
     return 0;
+  }
+  if (command == "export") {
+    return Export(dir, args.mid(1));
+  }
+  std::optional<QString> csvFile;
+  if (command == "import") {
+    quenda::app::TArguments arguments(args.mid(1));
+    const bool dryRun = arguments.TakeFlag("--dry-run");
+    csvFile = arguments.Positional(1, 1).front();
+    if (dryRun) {
+      TLoanStore store;
+      OpenForReading(store, dir);
+      PrintImportCounts(ImportRegisterCsv(store, *csvFile, false), "would import");
+      return 0;
+    }
   }
 
   const bool init = command == "init";
@@ -144,6 +208,8 @@ int Run(const QString& command, const QStringList& args) {
     Print(QString::number(
         AddLoan(store, {ToInteger(args[1], "CLIENT_ID", "Id"), date,
                         ToInteger(args[3], "CAPITAL", "Capital"), ToFloat(args[4], "RATE")})));
+  } else if (command == "import") {
+    PrintImportCounts(ImportRegisterCsv(store, *csvFile, true), "imported");
   } else if (command == "summary") {
     ExpectArguments(args, 1);
     const QLocale c = QLocale::c();

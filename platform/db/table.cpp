@@ -165,11 +165,17 @@ struct TTable::Impl {
 
   // --- messages --------------------------------------------------------------------------
 
+  QString Message(const QString& what) const {
+    return QStringLiteral("Table \"%1\" of database \"%2\": %3")
+        .arg(def.Name, QDir::toNativeSeparators(db.DatabaseFileName()), what);
+  }
+
   [[noreturn]] void Fail(const QString& what) const {
-    const QString message =
-        QStringLiteral("Table \"%1\" of database \"%2\": %3")
-            .arg(def.Name, QDir::toNativeSeparators(db.DatabaseFileName()), what);
-    throw EDatabaseError(message.toStdString());
+    throw EDatabaseError(Message(what).toStdString());
+  }
+
+  [[noreturn]] void RefuseValue(const QString& reason) const {
+    throw EFieldValueError(Message(reason).toStdString(), reason);
   }
 
   std::function<void(const QString&)> SqlFailer() const {
@@ -301,7 +307,8 @@ struct TTable::Impl {
 
   [[noreturn]] void BadValue(const TFieldDef& field, const QVariant& value,
                              const QString& expected) const {
-    Fail(QStringLiteral("field \"%1\": %2 is not %3").arg(field.Name, Describe(value), expected));
+    RefuseValue(
+        QStringLiteral("field \"%1\": %2 is not %3").arg(field.Name, Describe(value), expected));
   }
 
   static QString Describe(const QVariant& value) {
@@ -364,10 +371,10 @@ struct TTable::Impl {
       if (!forRange && field.Size > 0) {
         const qsizetype length = text.toUcs4().size();
         if (length > field.Size)
-          Fail(QStringLiteral("field \"%1\" holds at most %2 characters; the value has %3")
-                   .arg(field.Name)
-                   .arg(field.Size)
-                   .arg(length));
+          RefuseValue(QStringLiteral("field \"%1\" holds at most %2 characters; the value has %3")
+                          .arg(field.Name)
+                          .arg(field.Size)
+                          .arg(length));
       }
       return QVariant(text);
     }
@@ -380,7 +387,7 @@ struct TTable::Impl {
         if (field.Type == TFieldType::ftInteger && !forRange) {
           const QString refusal = IntegerFieldRefusal(field.Name, v);
           if (!refusal.isEmpty())
-            Fail(refusal);
+            RefuseValue(refusal);
         }
         return QVariant(v);
       }
@@ -422,6 +429,28 @@ struct TTable::Impl {
         break;
     }
     return {};
+  }
+
+  // The field a value is written into: any but the auto-increment key, which the table assigns.
+  const TFieldDef& WritableField(const QString& name) const {
+    const TFieldDef& field = def.Fields[static_cast<std::size_t>(FieldIndex(name))];
+    if (field.Type == TFieldType::ftAutoInc)
+      Fail(QStringLiteral("field \"%1\" is assigned by the table and cannot be written")
+               .arg(field.Name));
+    return field;
+  }
+
+  // The statement that inserts a record with these fields, numbered ?1.. in this order.
+  QString InsertSql(const std::vector<const TFieldDef*>& fields) const {
+    if (fields.empty())
+      return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quote(def.Name));
+    QStringList names, values;
+    for (const TFieldDef* field : fields) {
+      names << Quote(field->Name);
+      values << QStringLiteral("?%1").arg(values.size() + 1);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(Quote(def.Name), names.join(", "), values.join(", "));
   }
 
   // --- observers ---------------------------------------------------------------------------
@@ -857,11 +886,7 @@ QDate TTable::AsDate(const QString& field) const {
 void TTable::SetFieldValue(const QString& field, const QVariant& value) {
   d->CheckActive();
   const int index = d->FieldIndex(field);
-  const TFieldDef& def = d->def.Fields[static_cast<std::size_t>(index)];
-  if (def.Type == TFieldType::ftAutoInc)
-    d->Fail(QStringLiteral("field \"%1\" is assigned by the table and cannot be written")
-                .arg(def.Name));
-  const QVariant converted = d->Convert(def, value, false);
+  const QVariant converted = d->Convert(d->WritableField(field), value, false);
   if (!d->Editing())
     Edit();
   d->buffer[static_cast<std::size_t>(index)] = converted;
@@ -870,6 +895,10 @@ void TTable::SetFieldValue(const QString& field, const QVariant& value) {
 
 bool TTable::Modified() const {
   return d->Modified();
+}
+
+QVariant TTable::CheckedValue(const QString& field, const QVariant& value) const {
+  return d->Convert(d->WritableField(field), value, false);
 }
 
 QVariant TTable::ValueAt(int row, const QString& field) const {
@@ -908,21 +937,16 @@ void TTable::Post() {
   sqlite3* handle = d->Handle();
   const TTableDef& def = d->def;
   std::optional<sqlite3_int64> rowId;
-  QStringList names, values;
   std::vector<std::size_t> written;
+  std::vector<const TFieldDef*> writtenFields;
   for (std::size_t i = 0; i < def.Fields.size(); ++i) {
     if (def.Fields[i].Type == TFieldType::ftAutoInc)
       continue;
     written.push_back(i);
-    names << Quote(def.Fields[i].Name);
-    values << QStringLiteral("?%1").arg(written.size());
+    writtenFields.push_back(&def.Fields[i]);
   }
   if (d->state == TDataSetState::dsInsert) {
-    const QString sql = written.empty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quote(def.Name))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(Quote(def.Name), names.join(", "), values.join(", "));
-    TStatement stmt(handle, sql, d->SqlFailer());
+    TStatement stmt(handle, d->InsertSql(writtenFields), d->SqlFailer());
     for (std::size_t k = 0; k < written.size(); ++k)
       stmt.Bind(static_cast<int>(k) + 1, d->buffer[written[k]], def.Fields[written[k]].Type);
     stmt.Step();
@@ -932,7 +956,7 @@ void TTable::Post() {
     if (!written.empty() && rowId) {
       QStringList assignments;
       for (std::size_t k = 0; k < written.size(); ++k)
-        assignments << QStringLiteral("%1 = ?%2").arg(names[static_cast<qsizetype>(k)]).arg(k + 1);
+        assignments << QStringLiteral("%1 = ?%2").arg(Quote(writtenFields[k]->Name)).arg(k + 1);
       TStatement stmt(handle,
                       QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                           .arg(Quote(def.Name), assignments.join(", "))
@@ -1006,6 +1030,60 @@ void TTable::Delete() {
   }
   d->Reload(std::nullopt, d->cur);
   d->NotifyView(stateChanged);
+}
+
+std::vector<qlonglong> TTable::AppendRecords(const QStringList& fields,
+                                             const std::vector<std::vector<QVariant>>& records) {
+  d->CheckBrowseMode();
+  std::vector<const TFieldDef*> columns;
+  for (const QString& field : fields)
+    columns.push_back(&d->WritableField(field));
+  std::vector<std::vector<QVariant>> converted;
+  converted.reserve(records.size());
+  for (const std::vector<QVariant>& record : records) {
+    if (record.size() != columns.size())
+      d->Fail(QStringLiteral("a record of %1 values for %2 fields")
+                  .arg(record.size())
+                  .arg(columns.size()));
+    std::vector<QVariant>& values = converted.emplace_back();
+    values.reserve(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      values.push_back(d->Convert(*columns[i], record[i], false));
+  }
+
+  sqlite3* handle = d->Handle();
+  const auto exec = [&](const char* sql) {
+    if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+      d->Fail(QStringLiteral("SQLite: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
+  };
+  std::vector<qlonglong> rowIds;
+  rowIds.reserve(converted.size());
+  exec("BEGIN");
+  try {
+    TStatement stmt(handle, d->InsertSql(columns), d->SqlFailer());
+    for (const std::vector<QVariant>& values : converted) {
+      sqlite3_reset(stmt.Get());
+      for (std::size_t i = 0; i < columns.size(); ++i)
+        stmt.Bind(static_cast<int>(i) + 1, values[i], columns[i]->Type);
+      stmt.Step();
+      rowIds.push_back(sqlite3_last_insert_rowid(handle));
+    }
+    exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  try {
+    d->db.Commit();
+  } catch (...) {
+    // The failed commit has put memory back as the file holds it.
+    d->Reload(d->CurrentRowId(), d->cur);
+    d->NotifyView(false);
+    throw;
+  }
+  d->Reload(std::nullopt, 0);
+  d->NotifyView(false);
+  return rowIds;
 }
 
 void TTable::Refresh() {

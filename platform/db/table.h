@@ -5,12 +5,26 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
+#include "platform/db/database.h"
 #include "platform/db/table_definition.h"
 
 namespace quenda::db {
 
-class TDatabase;
+// A value that a field cannot take (a string too long, a number out of range or not a number, a
+// date that is none). The message names table, database and field; Reason() says what is wrong
+// with the value, naming the field only.
+class EFieldValueError : public EDatabaseError {
+ public:
+  EFieldValueError(const std::string& message, QString reason)
+      : EDatabaseError(message), FReason(std::move(reason)) {}
+  QString Reason() const { return FReason; }
+
+ private:
+  QString FReason;
+};
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
@@ -101,6 +115,9 @@ class TTable {
   // Writing puts the table in edit state first when it is browsing, as data-aware controls do.
   void SetFieldValue(const QString& field, const QVariant& value);
   bool Modified() const;  // the edit buffer differs from the record it started from
+  // The value `field` stores for `value`, converted and checked as SetFieldValue does, without
+  // writing it: EFieldValueError (an EDatabaseError) when the field cannot take it.
+  QVariant CheckedValue(const QString& field, const QVariant& value) const;
 
   // Any row of the view, for grids.
   QVariant ValueAt(int row, const QString& field) const;
@@ -116,6 +133,14 @@ class TTable {
   void Cancel();
   void Delete();
   void Refresh();
+  // Many new records at once, for a bulk load: each gives the values of `fields` in that order
+  // (the other fields stay unset), every one converted and checked as SetFieldValue does before
+  // any is written; then they are inserted in one SQL transaction and the database commits once.
+  // All are kept or, when anything fails, none. Returns each record's row id, which is its
+  // auto-increment key where the table has one. A record being edited is first posted or dropped
+  // as before a move; afterwards the table browses, on the first record of the view.
+  std::vector<qlonglong> AppendRecords(const QStringList& fields,
+                                       const std::vector<std::vector<QVariant>>& records);
 
   std::function<void(TTable&)> AfterInsert;
 

@@ -492,5 +492,58 @@ TEST_F(TableTest, ValuesAreCheckedAgainstFieldTypes) {
   EXPECT_EQ(RawText("SELECT quote(FechaInicial) || quote(Capital) FROM Prestamos"), "NULLNULL");
 }
 
+TEST_F(TableTest, AppendRecordsKeepsAllOrNoneWithTheChecksOfSetFieldValue) {
+  TTable clients(db, ClientesDef());
+  clients.Open();
+  AddClient(clients, 7, "before");
+
+  // One value that SetFieldValue would refuse: nothing is written, and the error says why.
+  try {
+    clients.AppendRecords({"Key", "Nombre"}, {{1, "ok"}, {2, QString(126, QChar(u'x'))}});
+    ADD_FAILURE() << "appended";
+  } catch (const EFieldValueError& e) {
+    EXPECT_EQ(e.Reason(), "field \"Nombre\" holds at most 125 characters; the value has 126");
+    EXPECT_THAT(e.what(), HasSubstr("Table \"Clientes\""));
+  }
+  EXPECT_THROW(clients.AppendRecords({"Id"}, {{1}}), EDatabaseError);  // the table assigns it
+  EXPECT_EQ(clients.RecordCount(), 1);
+
+  const std::vector<qlonglong> ids =
+      clients.AppendRecords({"Nombre", "Key"}, {{"Ana", 3}, {"Luis", " 4 "}, {"Eva", QVariant()}});
+  EXPECT_THAT(ids, ElementsAre(2, 3, 4));  // the auto-increment keys
+  EXPECT_EQ(clients.State(), TDataSetState::dsBrowse);
+  ASSERT_EQ(clients.RecordCount(), 4);
+  EXPECT_EQ(clients.ValueAt(2, "Key").toLongLong(), 4);
+  EXPECT_FALSE(clients.ValueAt(3, "Key").isValid());
+
+  // Committed, and the index serves the new records as it serves posted ones.
+  std::unique_ptr<TDatabase> again = Reopen();
+  TTable reread(*again, ClientesDef());
+  reread.Open();
+  reread.SetIndexName("ByKey");
+  reread.SetRangeStart(3);
+  reread.SetRangeEnd(4);
+  reread.ApplyRange();
+  ASSERT_EQ(reread.RecordCount(), 2);
+  EXPECT_EQ(reread.AsString("Nombre"), "Ana");
+}
+
+TEST_F(TableTest, CheckedValueConvertsWithoutWriting) {
+  TTable loans(db, PrestamosDef());
+  loans.Open();
+  EXPECT_EQ(loans.CheckedValue("Capital", " 2500 ").toLongLong(), 2500);
+  EXPECT_EQ(loans.CheckedValue("FechaInicial", "2027-01-31").toDate(), QDate(2027, 1, 31));
+  try {
+    loans.CheckedValue("Capital", "5000000000");
+    ADD_FAILURE() << "accepted";
+  } catch (const EFieldValueError& e) {
+    EXPECT_EQ(e.Reason(),
+              "field \"Capital\" takes whole numbers from -2147483648 to 2147483647, not "
+              "5000000000");
+  }
+  EXPECT_EQ(loans.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(loans.RecordCount(), 0);
+}
+
 }  // namespace
 }  // namespace quenda::db::testing
