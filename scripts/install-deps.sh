@@ -14,6 +14,7 @@ packages=(
   poppler-utils libtiff-tools qpdf
   tesseract-ocr tesseract-ocr-eng tesseract-ocr-spa
   help2man man-db desktop-file-utils appstream shared-mime-info librsvg2-bin
+  lintian dpkg-dev libglib2.0-bin
   "$@"
 )
 
