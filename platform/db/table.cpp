@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/db/database.h"
@@ -89,6 +90,9 @@ class TStatement {
       fail_(QString::fromUtf8(sqlite3_errmsg(db_)));
   }
 
+  // Makes the statement ready to run again with new values.
+  void Reset() { sqlite3_reset(stmt_); }
+
   void BindRowId(int index, sqlite3_int64 rowId) {
     if (sqlite3_bind_int64(stmt_, index, rowId) != SQLITE_OK)
       fail_(QString::fromUtf8(sqlite3_errmsg(db_)));
@@ -162,6 +166,9 @@ struct TTable::Impl {
 
   std::vector<std::pair<int, std::function<void(TDataChange)>>> observers;
   int nextObserverId = 1;
+
+  // For each integer field Locate() was asked about: value to its first row of `rows`.
+  std::unordered_map<int, std::unordered_map<qlonglong, int>> keyPositions;
 
   // --- messages --------------------------------------------------------------------------
 
@@ -285,6 +292,7 @@ struct TTable::Impl {
       fresh.push_back(std::move(row));
     }
     rows = std::move(fresh);
+    keyPositions.clear();
     cur = -1;
     if (keep) {
       for (std::size_t i = 0; i < rows.size(); ++i)
@@ -422,6 +430,67 @@ struct TTable::Impl {
         break;
     }
     return {};
+  }
+
+  // A value written into field `index`, as it is stored; the auto-increment field is refused.
+  QVariant ConvertWritten(int index, const QVariant& value) const {
+    const TFieldDef& field = def.Fields[static_cast<std::size_t>(index)];
+    if (field.Type == TFieldType::ftAutoInc)
+      Fail(QStringLiteral("field \"%1\" is assigned by the table and cannot be written")
+               .arg(field.Name));
+    return Convert(field, value, false);
+  }
+
+  // The fields a record writes (all but the auto-increment one) and the statement inserting them.
+  std::vector<std::size_t> WrittenFields() const {
+    std::vector<std::size_t> written;
+    for (std::size_t i = 0; i < def.Fields.size(); ++i)
+      if (def.Fields[i].Type != TFieldType::ftAutoInc)
+        written.push_back(i);
+    return written;
+  }
+
+  QString InsertSql(const std::vector<std::size_t>& written) const {
+    if (written.empty())
+      return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quote(def.Name));
+    QStringList names, values;
+    for (std::size_t k = 0; k < written.size(); ++k) {
+      names << Quote(def.Fields[written[k]].Name);
+      values << QStringLiteral("?%1").arg(k + 1);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(Quote(def.Name), names.join(", "), values.join(", "));
+  }
+
+  void BindWritten(TStatement& stmt, const std::vector<std::size_t>& written,
+                   const std::vector<QVariant>& values) const {
+    for (std::size_t k = 0; k < written.size(); ++k)
+      stmt.Bind(static_cast<int>(k) + 1, values[written[k]], def.Fields[written[k]].Type);
+  }
+
+  void Execute(const char* sql) {
+    TStatement stmt(Handle(), QString::fromLatin1(sql), SqlFailer());
+    stmt.Step();
+  }
+
+  // The first row of `rows` whose `field` holds the stored form of a value, or -1.
+  int FirstRowHolding(int field, const QVariant& stored) {
+    const TFieldType type = def.Fields[static_cast<std::size_t>(field)].Type;
+    const auto column = static_cast<std::size_t>(field);
+    if (stored.isValid() && (type == TFieldType::ftInteger || type == TFieldType::ftAutoInc)) {
+      auto [positions, fresh] = keyPositions.try_emplace(field);
+      if (fresh) {
+        positions->second.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+          if (rows[i].Values[column].isValid())
+            positions->second.try_emplace(rows[i].Values[column].toLongLong(), static_cast<int>(i));
+      }
+      const auto found = positions->second.find(stored.toLongLong());
+      return found == positions->second.end() ? -1 : found->second;
+    }
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const TRow& row) { return row.Values[column] == stored; });
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
   }
 
   // --- observers ---------------------------------------------------------------------------
@@ -694,6 +763,7 @@ void TTable::Close() {
   d->active = false;
   d->state = TDataSetState::dsInactive;
   d->rows.clear();
+  d->keyPositions.clear();
   d->buffer.clear();
   d->original.clear();
   d->cur = -1;
@@ -807,6 +877,22 @@ void TTable::CancelRange() {
   d->NotifyView(false);
 }
 
+bool TTable::RangeActive() const {
+  return d->rangeActive;
+}
+
+bool TTable::Locate(const QString& field, const QVariant& value) {
+  const int index = d->FieldIndex(field);
+  const QVariant stored = d->Convert(d->def.Fields[static_cast<std::size_t>(index)], value, true);
+  if (!d->PrepareMove())
+    return false;
+  const int row = d->FirstRowHolding(index, stored);
+  if (row < 0)
+    return false;
+  d->MoveTo(row, false, false);
+  return true;
+}
+
 QVariant TTable::FieldValue(const QString& field) const {
   const int index = d->FieldIndex(field);
   return d->Value(d->cur, index);
@@ -857,11 +943,7 @@ QDate TTable::AsDate(const QString& field) const {
 void TTable::SetFieldValue(const QString& field, const QVariant& value) {
   d->CheckActive();
   const int index = d->FieldIndex(field);
-  const TFieldDef& def = d->def.Fields[static_cast<std::size_t>(index)];
-  if (def.Type == TFieldType::ftAutoInc)
-    d->Fail(QStringLiteral("field \"%1\" is assigned by the table and cannot be written")
-                .arg(def.Name));
-  const QVariant converted = d->Convert(def, value, false);
+  const QVariant converted = d->ConvertWritten(index, value);
   if (!d->Editing())
     Edit();
   d->buffer[static_cast<std::size_t>(index)] = converted;
@@ -908,23 +990,10 @@ void TTable::Post() {
   sqlite3* handle = d->Handle();
   const TTableDef& def = d->def;
   std::optional<sqlite3_int64> rowId;
-  QStringList names, values;
-  std::vector<std::size_t> written;
-  for (std::size_t i = 0; i < def.Fields.size(); ++i) {
-    if (def.Fields[i].Type == TFieldType::ftAutoInc)
-      continue;
-    written.push_back(i);
-    names << Quote(def.Fields[i].Name);
-    values << QStringLiteral("?%1").arg(written.size());
-  }
+  const std::vector<std::size_t> written = d->WrittenFields();
   if (d->state == TDataSetState::dsInsert) {
-    const QString sql = written.empty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quote(def.Name))
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(Quote(def.Name), names.join(", "), values.join(", "));
-    TStatement stmt(handle, sql, d->SqlFailer());
-    for (std::size_t k = 0; k < written.size(); ++k)
-      stmt.Bind(static_cast<int>(k) + 1, d->buffer[written[k]], def.Fields[written[k]].Type);
+    TStatement stmt(handle, d->InsertSql(written), d->SqlFailer());
+    d->BindWritten(stmt, written, d->buffer);
     stmt.Step();
     rowId = sqlite3_last_insert_rowid(handle);
   } else {
@@ -932,14 +1001,14 @@ void TTable::Post() {
     if (!written.empty() && rowId) {
       QStringList assignments;
       for (std::size_t k = 0; k < written.size(); ++k)
-        assignments << QStringLiteral("%1 = ?%2").arg(names[static_cast<qsizetype>(k)]).arg(k + 1);
+        assignments
+            << QStringLiteral("%1 = ?%2").arg(Quote(def.Fields[written[k]].Name)).arg(k + 1);
       TStatement stmt(handle,
                       QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
                           .arg(Quote(def.Name), assignments.join(", "))
                           .arg(written.size() + 1),
                       d->SqlFailer());
-      for (std::size_t k = 0; k < written.size(); ++k)
-        stmt.Bind(static_cast<int>(k) + 1, d->buffer[written[k]], def.Fields[written[k]].Type);
+      d->BindWritten(stmt, written, d->buffer);
       stmt.BindRowId(static_cast<int>(written.size()) + 1, *rowId);
       stmt.Step();
     }
@@ -1006,6 +1075,44 @@ void TTable::Delete() {
   }
   d->Reload(std::nullopt, d->cur);
   d->NotifyView(stateChanged);
+}
+
+void TTable::AppendRecords(const std::vector<QVariantMap>& records) {
+  d->CheckBrowseMode();
+  const TTableDef& def = d->def;
+  // Every value is converted before anything is written, so a refused one adds nothing.
+  std::vector<std::vector<QVariant>> converted;
+  converted.reserve(records.size());
+  for (const QVariantMap& record : records) {
+    std::vector<QVariant> values(def.Fields.size());
+    for (auto field = record.begin(); field != record.end(); ++field) {
+      const int index = d->FieldIndex(field.key());
+      values[static_cast<std::size_t>(index)] = d->ConvertWritten(index, field.value());
+    }
+    converted.push_back(std::move(values));
+  }
+  if (converted.empty())
+    return;
+  sqlite3* handle = d->Handle();
+  const std::vector<std::size_t> written = d->WrittenFields();
+  d->Execute("SAVEPOINT append_records");
+  try {
+    TStatement stmt(handle, d->InsertSql(written), d->SqlFailer());
+    for (const std::vector<QVariant>& values : converted) {
+      d->BindWritten(stmt, written, values);
+      stmt.Step();
+      stmt.Reset();
+    }
+  } catch (...) {
+    d->Execute("ROLLBACK TO append_records");
+    d->Execute("RELEASE append_records");
+    throw;
+  }
+  d->Execute("RELEASE append_records");
+  const sqlite3_int64 last = sqlite3_last_insert_rowid(handle);
+  d->db.Commit();
+  d->Reload(last, d->cur);
+  d->NotifyView(false);
 }
 
 void TTable::Refresh() {

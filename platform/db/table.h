@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/db/table_definition.h"
 
@@ -91,6 +92,13 @@ class TTable {
   void SetRangeEnd(const QVariant& keyValue);
   void ApplyRange();
   void CancelRange();
+  bool RangeActive() const;
+
+  // Makes current the first record of the view whose `field` holds `value` (converted to the
+  // field's type, as range values are); false, and the current record kept, when none does.
+  // Leaves editing first, as moving does. On an integer field (the keys) the look-up is a hash
+  // probe, the hash built once for each reading of the view; other fields walk the view.
+  bool Locate(const QString& field, const QVariant& value);
 
   // Fields of the current record (of the edit buffer while editing or inserting).
   QVariant FieldValue(const QString& field) const;
@@ -116,6 +124,13 @@ class TTable {
   void Cancel();
   void Delete();
   void Refresh();
+
+  // Appends many records at the cost of one Post: each record gives the values of the fields it
+  // names, converted and checked as written values are, and they are inserted in one transaction
+  // with one commit, the view read once; the last becomes current. Leaves editing first, as
+  // moving does. A refused value or failed commit adds none of them. AfterInsert is not raised:
+  // the records come whole.
+  void AppendRecords(const std::vector<QVariantMap>& records);
 
   std::function<void(TTable&)> AfterInsert;
 
