@@ -1,6 +1,7 @@
 // The Master Report: building the fourteen pages of one loan into a preview document, and
-// quenda-report --all over registers of 10 and 1,000 loans (loans per second and the program's
-// peak memory, which should stay flat as the register grows).
+// quenda-report --all over registers of 10, 1,000 and 10,000 loans (loans per second, which
+// should not fall as the register grows, the processor time a loan, and the program's peak
+// memory, which should stay flat).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -52,7 +53,7 @@ void BM_BuildMasterReport(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMasterReport)->Unit(benchmark::kMillisecond);
 
-// A register of `loans` loans of 100 clients under 10 agents, made once per size.
+// A register of `loans` loans of 100 clients under 10 agents, made once per size and run.
 const QTemporaryDir& Register(int loans) {
   static std::map<int, std::unique_ptr<QTemporaryDir>> registers;
   std::unique_ptr<QTemporaryDir>& folder = registers[loans];
@@ -70,10 +71,12 @@ const QTemporaryDir& Register(int loans) {
             store, {key, QString("Cliente %1-%2 Pérez").arg(agent).arg(client), "33", "Centro"}));
       }
     }
+    std::vector<loan_register::TLoanRecord> records;
     for (int loan = 0; loan < loans; ++loan) {
-      AddLoan(store, {clients[static_cast<std::size_t>(loan) % clients.size()],
-                      QDate(2026, 1, 1).addDays(loan), 1000 + loan, 2.5});
+      records.push_back({clients[static_cast<std::size_t>(loan) % clients.size()],
+                         QDate(2026, 1, 1).addDays(loan), 1000 + loan, 2.5});
     }
+    AddLoans(store, records);
   }
   return *folder;
 }
@@ -81,11 +84,15 @@ const QTemporaryDir& Register(int loans) {
 void BM_ReportAllLoans(benchmark::State& state) {
   const int loans = static_cast<int>(state.range(0));
   const QTemporaryDir& folder = Register(loans);
-  const QByteArray program = QUENDA_REPORT_TOOL;
+  // QUENDA_REPORT_TOOL names another build's program, to set figures side by side.
+  const QByteArray program = qEnvironmentVariableIsSet("QUENDA_REPORT_TOOL")
+                                 ? qgetenv("QUENDA_REPORT_TOOL")
+                                 : QByteArray(QUENDA_REPORT_TOOL);
   const QByteArray input = QFile::encodeName(folder.path());
   const QByteArray output = QFile::encodeName(folder.filePath("reports"));
   setenv("QUENDA_DB_PASSWORD", kPassword, 1);
   long peakKiB = 0;
+  double cpuSeconds = 0;
   for (auto _ : state) {
     QDir(folder.filePath("reports")).removeRecursively();
     const auto start = std::chrono::steady_clock::now();
@@ -114,14 +121,20 @@ void BM_ReportAllLoans(benchmark::State& state) {
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     peakKiB = std::max(peakKiB, usage.ru_maxrss);
+    cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   }
   state.counters["loans/s"] =
       benchmark::Counter(loans, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
+  // Processor time a loan, both cores together: what a run costs whatever else the machine does.
+  state.counters["cpu_ms/loan"] =
+      benchmark::Counter(1000.0 * cpuSeconds / loans, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReportAllLoans)
     ->Arg(10)
     ->Arg(1000)
+    ->Arg(10000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -29,6 +29,12 @@ int AddAgent(TLoanStore& store, const TAgentRecord& agent);
 int AddClient(TLoanStore& store, const TClientRecord& client);
 int AddLoan(TLoanStore& store, const TLoanRecord& loan);
 
+// Each adds many records at the cost of one post (imports, and registers made for measuring):
+// all or, when a value is refused, none. The tables' AfterInsert defaults do not apply.
+void AddAgents(TLoanStore& store, const std::vector<TAgentRecord>& agents);
+void AddClients(TLoanStore& store, const std::vector<TClientRecord>& clients);
+void AddLoans(TLoanStore& store, const std::vector<TLoanRecord>& loans);
+
 // One loan with the names it belongs to and its installment summary, or the text of the error
 // that the summary raised.
 struct TLoanSummaryLine {

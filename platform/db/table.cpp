@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/db/database.h"
@@ -163,6 +164,9 @@ struct TTable::Impl {
   std::vector<std::pair<int, std::function<void(TDataChange)>>> observers;
   int nextObserverId = 1;
 
+  // For each integer field Locate() was asked about: value to its first row of `rows`.
+  std::unordered_map<int, std::unordered_map<qlonglong, int>> keyPositions;
+
   // --- messages --------------------------------------------------------------------------
 
   QString Message(const QString& what) const {
@@ -291,6 +295,7 @@ struct TTable::Impl {
       fresh.push_back(std::move(row));
     }
     rows = std::move(fresh);
+    keyPositions.clear();
     cur = -1;
     if (keep) {
       for (std::size_t i = 0; i < rows.size(); ++i)
@@ -451,6 +456,26 @@ struct TTable::Impl {
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(Quote(def.Name), names.join(", "), values.join(", "));
+  }
+
+  // The first row of `rows` whose `field` holds the stored form of a value, or -1.
+  int FirstRowHolding(int field, const QVariant& stored) {
+    const TFieldType type = def.Fields[static_cast<std::size_t>(field)].Type;
+    const auto column = static_cast<std::size_t>(field);
+    if (stored.isValid() && (type == TFieldType::ftInteger || type == TFieldType::ftAutoInc)) {
+      auto [positions, fresh] = keyPositions.try_emplace(field);
+      if (fresh) {
+        positions->second.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+          if (rows[i].Values[column].isValid())
+            positions->second.try_emplace(rows[i].Values[column].toLongLong(), static_cast<int>(i));
+      }
+      const auto found = positions->second.find(stored.toLongLong());
+      return found == positions->second.end() ? -1 : found->second;
+    }
+    const auto found = std::find_if(rows.begin(), rows.end(),
+                                    [&](const TRow& row) { return row.Values[column] == stored; });
+    return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
   }
 
   // --- observers ---------------------------------------------------------------------------
@@ -723,6 +748,7 @@ void TTable::Close() {
   d->active = false;
   d->state = TDataSetState::dsInactive;
   d->rows.clear();
+  d->keyPositions.clear();
   d->buffer.clear();
   d->original.clear();
   d->cur = -1;
@@ -834,6 +860,22 @@ void TTable::CancelRange() {
   d->ResetRange();
   d->Reload(std::nullopt, 0);
   d->NotifyView(false);
+}
+
+bool TTable::RangeActive() const {
+  return d->rangeActive;
+}
+
+bool TTable::Locate(const QString& field, const QVariant& value) {
+  const int index = d->FieldIndex(field);
+  const QVariant stored = d->Convert(d->def.Fields[static_cast<std::size_t>(index)], value, true);
+  if (!d->PrepareMove())
+    return false;
+  const int row = d->FirstRowHolding(index, stored);
+  if (row < 0)
+    return false;
+  d->MoveTo(row, false, false);
+  return true;
 }
 
 QVariant TTable::FieldValue(const QString& field) const {

@@ -105,6 +105,13 @@ class TTable {
   void SetRangeEnd(const QVariant& keyValue);
   void ApplyRange();
   void CancelRange();
+  bool RangeActive() const;
+
+  // Makes current the first record of the view whose `field` holds `value` (converted to the
+  // field's type, as range values are); false, and the current record kept, when none does.
+  // Leaves editing first, as moving does. On an integer field (the keys) the look-up is a hash
+  // probe, the hash built once for each reading of the view; other fields walk the view.
+  bool Locate(const QString& field, const QVariant& value);
 
   // Fields of the current record (of the edit buffer while editing or inserting).
   QVariant FieldValue(const QString& field) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <string>
 #include <vector>
@@ -203,6 +204,37 @@ QImage DibToImage(const TDibView& dib) {
     DecodeRle(dib, width, height, table, image);
   } else {
     DecodeUncompressed(dib, width, height, h.Height > 0, table, image);
+  }
+  return image;
+}
+
+QImage CachedDibToImage(const TDibView& dib) {
+  struct TConverted {
+    TBitmapInfoHeader Header;
+    std::vector<std::uint8_t> ColorTable;
+    std::vector<std::uint8_t> Bits;
+    QImage Image;
+  };
+  // A few bitmaps of moderate size: enough for the pictures a report repeats on its pages.
+  constexpr std::size_t kKept = 4;
+  constexpr std::size_t kLargestKept = 16 << 20;
+  thread_local std::deque<TConverted> converted;
+  const auto same = [&dib](const TConverted& entry) {
+    return entry.Header == dib.Header && std::ranges::equal(entry.ColorTable, dib.ColorTable) &&
+           std::ranges::equal(entry.Bits, dib.Bits);
+  };
+  if (const auto found = std::ranges::find_if(converted, same); found != converted.end()) {
+    return found->Image;
+  }
+  QImage image = DibToImage(dib);
+  if (dib.Bits.size() <= kLargestKept) {
+    if (converted.size() == kKept) {
+      converted.pop_back();
+    }
+    converted.push_front({dib.Header,
+                          {dib.ColorTable.begin(), dib.ColorTable.end()},
+                          {dib.Bits.begin(), dib.Bits.end()},
+                          image});
   }
   return image;
 }

@@ -17,6 +17,11 @@ std::uint64_t DibStride(std::int64_t width, std::uint32_t bitCount);
 // 8-bit run-length compression. The image is top-down, QImage::Format_RGB32.
 QImage DibToImage(const TDibView& dib);
 
+// DibToImage, remembering the last few bitmaps this thread converted: a bitmap drawn again (a
+// report's picture on each of its pages) gives the same QImage, so it is not converted again
+// and Qt's PDF engine, which keeps an image once per QImage, stores it once in the file.
+QImage CachedDibToImage(const TDibView& dib);
+
 // 1, 4 or 8 bits (colours of the image's table, or the nearest of a grey ramp), 24 or 32 bits;
 // bottom-up rows, as BMP files and most metafiles store them.
 TDib ImageToDib(const QImage& image, std::uint16_t bitCount);

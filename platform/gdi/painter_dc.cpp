@@ -1080,7 +1080,7 @@ void TPainterDc::StretchDIBits(const TRect& dest, const TRect& source, const TDi
     PatBlt(dest, rop);
     return;
   }
-  QImage image = DibToImage(dib);
+  QImage image = CachedDibToImage(dib);
   if (source.Width() == 0 || source.Height() == 0 || dest.Width() == 0 || dest.Height() == 0 ||
       FPathOpen) {
     return;

@@ -35,18 +35,6 @@ TRect Shrunk(const TRect& rect, TPoint by) {
   return {rect.Left + by.X, rect.Top + by.Y, rect.Right - by.X, rect.Bottom - by.Y};
 }
 
-// Fitted proportionally and centred; enlarged too unless `shrinkOnly`. No picture leaves the
-// place blank.
-void PaintPicture(preview::TPreviewDocument& document, const TRect& rect, const QImage& image,
-                  bool shrinkOnly) {
-  if (image.isNull()) {
-    return;
-  }
-  gdi::vcl::TBitmap bitmap;
-  bitmap.SetImage(image);
-  document.PaintGraphicEx(rect, bitmap, true, shrinkOnly, true);
-}
-
 // A uniform number in 0..bound - 1, and 0 when that range is empty.
 std::int32_t RandomBelow(QRandomGenerator& generator, std::int64_t bound) {
   return bound > 0 ? static_cast<std::int32_t>(generator.bounded(static_cast<qint64>(bound))) : 0;
@@ -99,6 +87,23 @@ void TMasterReport::GeneratePages() {
   });
 }
 
+const gdi::vcl::TBitmap& TMasterReport::BitmapOf(const QImage& image, TPictureBitmap& kept) {
+  if (!kept.Bitmap || kept.ImageKey != image.cacheKey()) {
+    kept.Bitmap = std::make_unique<gdi::vcl::TBitmap>();
+    kept.Bitmap->SetImage(image);
+    kept.ImageKey = image.cacheKey();
+  }
+  return *kept.Bitmap;
+}
+
+void TMasterReport::PaintPicture(const TRect& rect, const QImage& image, TPictureBitmap& kept,
+                                 bool shrinkOnly) {
+  if (image.isNull()) {
+    return;
+  }
+  FDocument.PaintGraphicEx(rect, BitmapOf(image, kept), true, shrinkOnly, true);
+}
+
 TCanvas& TMasterReport::PageCanvas() const {
   TCanvas* canvas = FDocument.Canvas();
   if (canvas == nullptr) {
@@ -131,7 +136,7 @@ void TMasterReport::DrawNote(int noteNumber) {
 
   const std::int32_t savedBottom = r.Bottom;
   r.Bottom = r.Top + 3 * oneCM.Y;
-  PaintPicture(FDocument, r, FData.Picture, true);
+  PaintPicture(r, FData.Picture, FPictureBitmap, true);
 
   // The text box keeps the pen and brush the page's frame left: a black outline, no fill.
   r.Top = r.Bottom + oneCM.Y;
@@ -163,7 +168,7 @@ void TMasterReport::DrawNote(int noteNumber) {
 
 void TMasterReport::DrawImageOnlyPage() {
   const TRect r = Shrunk(FPageBoundsAfterMargin, FDocument.PointFrom(mmLoMetric, 50, 50));
-  PaintPicture(FDocument, r, FPagePicture, false);
+  PaintPicture(r, FPagePicture, FPagePictureBitmap, false);
 }
 
 void TMasterReport::DrawRichTextPage() {

@@ -11,8 +11,9 @@
 #include "preview/document/page_setup.h"
 
 namespace quenda::gdi::vcl {
+class TBitmap;
 class TCanvas;
-}
+}  // namespace quenda::gdi::vcl
 namespace quenda::preview {
 class TPreviewDocument;
 }
@@ -86,8 +87,22 @@ class TMasterReport {
   gdi::vcl::TCanvas& PageCanvas() const;
   void DrawNote(int noteNumber);
 
+  // A picture with the bitmap drawn of it, made again only when the picture changes: the
+  // twelve notes of every loan draw the same one.
+  struct TPictureBitmap {
+    qint64 ImageKey = 0;
+    std::unique_ptr<gdi::vcl::TBitmap> Bitmap;
+  };
+  const gdi::vcl::TBitmap& BitmapOf(const QImage& image, TPictureBitmap& kept);
+  // Fitted proportionally and centred; enlarged too unless `shrinkOnly`. No picture leaves the
+  // place blank.
+  void PaintPicture(const gdi::TRect& rect, const QImage& image, TPictureBitmap& kept,
+                    bool shrinkOnly);
+
   preview::TPreviewDocument& FDocument;
   TMasterReportData FData;
+  TPictureBitmap FPictureBitmap;
+  TPictureBitmap FPagePictureBitmap;
   QImage FPagePicture;
   std::unique_ptr<QTextDocument> FRichText;
   QString FUnitsCaption;

@@ -8,16 +8,19 @@ namespace quenda::report {
 
 namespace {
 
+// Shows every record of `table` in the order they were stored, reading it again only when a
+// range or an index had narrowed or reordered it.
+void ShowAllRecords(db::TTable& table) {
+  if (table.RangeActive()) {
+    table.CancelRange();
+  }
+  table.SetIndexName(QString());
+}
+
 // Moves `table`, over all its records, to the first whose `field` is `value`.
 bool Locate(db::TTable& table, const char* field, int value) {
-  table.CancelRange();
-  table.SetIndexName(QString());
-  for (table.First(); !table.Eof(); table.Next()) {
-    if (table.AsInteger(field) == value) {
-      return true;
-    }
-  }
-  return false;
+  ShowAllRecords(table);
+  return table.Locate(field, value);
 }
 
 }  // namespace
@@ -40,8 +43,7 @@ TMasterReportData ReadMasterReportData(const loan_register::TLoanStore& store,
 
 bool SelectLoan(loan_register::TLoanStore& store, int loanNumber) {
   db::TTable& loans = store.tPrestamos;
-  loans.CancelRange();
-  loans.SetIndexName(QString());
+  ShowAllRecords(loans);
   if (loanNumber < 1 || loanNumber > loans.RecordCount()) {
     return false;
   }

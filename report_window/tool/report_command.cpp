@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <array>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -24,6 +24,7 @@
 #include "report_window/report/register_report_data.h"
 #include "report_window/report/report_defaults.h"
 #include "report_window/tool/report_output.h"
+#include "report_window/tool/report_pipeline.h"
 
 namespace quenda::report::tool {
 
@@ -105,47 +106,23 @@ preview::TPageSetupParameters PageSetupFor(preview::TPreviewDocument& document,
   return setup;
 }
 
-// Builds one loan's report into the report's document; the reason when it fails.
-class TLoanReports {
+// The register the run reads, and its picture.
+class TRegisterReader {
  public:
-  TLoanReports(const TReportOptions& options, QTextStream& progress) : FReport(FDocument) {
+  explicit TRegisterReader(const TReportOptions& options) {
     OpenRegister(FStore, options.RegisterFolder);
     FPicture = ReadPicture(QDir(options.RegisterFolder).filePath(kRegisterPicture));
-    if (const auto richText = ReadRichText(options, progress)) {
-      FReport.SetRichText(*richText);
-    }
-    // A few pages in memory are enough: each report is written, then dropped.
-    FDocument.SetCacheSize(2);
-    FDocument.SetUnits(options.Units);
-    PrepareReportDocument(FDocument);
-    FReport.SetUnitsCaption(UnitsMenuCaption(options.Units));
-    FReport.SetPageSetup(PageSetupFor(FDocument, FReport.PageSetup(), options.Paper));
   }
 
   int LoanCount() const { return FStore.tPrestamos.RecordCount(); }
-  preview::TPreviewDocument& Document() { return FDocument; }
-  const TMasterReportData& Data() const { return FReport.Data(); }
 
-  void Build(int loanNumber) {
+  TMasterReportData Read(int loanNumber) {
     if (!SelectLoan(FStore, loanNumber)) {
       // The caller names the loan already.
-      throw std::runtime_error(QStringLiteral("not in the register, which holds %1 loans")
-                                   .arg(LoanCount())
-                                   .toStdString());
+      throw std::runtime_error(
+          QStringLiteral("not in the register, which holds %1 loans").arg(LoanCount()).toStdString());
     }
-    FReport.SetData(ReadMasterReportData(FStore, Installment(), FPicture));
-    FDocument.SetPrintJobTitle(QStringLiteral("Master Report - %1 - loan %2")
-                                   .arg(FReport.Data().ClientName)
-                                   .arg(loanNumber));
-    // The build shows its error through the application's handler; here that is a capture.
-    QString error;
-    const app::TMessageSink previous =
-        app::SetMessageSink([&error](app::TMessageKind, const QString& text) { error = text; });
-    FReport.GeneratePages();
-    app::SetMessageSink(previous);
-    if (!error.isEmpty()) {
-      throw std::runtime_error(error.toStdString());
-    }
+    return ReadMasterReportData(FStore, Installment(), FPicture);
   }
 
  private:
@@ -162,32 +139,57 @@ class TLoanReports {
   }
 
   loan_register::TLoanStore FStore;
-  preview::TPreviewDocument FDocument;
-  TMasterReport FReport;
   QImage FPicture;
 };
 
-// Where a loan's report goes, once its data is known; empty for none.
-using TTargetFor = std::function<QString(const TMasterReportData& data)>;
-
-// Builds, writes and prints one loan's report; the reason goes to `progress` when it fails.
-bool ReportLoan(TLoanReports& reports, const TReportOptions& options, int loanNumber,
-                const TTargetFor& targetFor, QTextStream& out, QTextStream& progress) {
-  try {
-    reports.Build(loanNumber);
-    const QString target = targetFor(reports.Data());
-    if (!target.isEmpty()) {
-      WriteReport(reports.Document(), target);
-      out << target << Qt::endl;
+// A report document with one loan's report built into it, and where that report goes.
+class TReportSlot {
+ public:
+  TReportSlot(const TReportOptions& options, const QTextDocument* richText) : FReport(FDocument) {
+    if (richText != nullptr) {
+      FReport.SetRichText(*richText);
     }
-    if (options.Print) {
-      PrintReport(reports.Document(), options.Wait, out);
-    }
-    return true;
-  } catch (const std::exception& error) {
-    progress << "quenda-report: loan " << loanNumber << ": " << error.what() << Qt::endl;
-    return false;
+    // A few pages in memory are enough: each report is written, then dropped.
+    FDocument.SetCacheSize(2);
+    FDocument.SetUnits(options.Units);
+    PrepareReportDocument(FDocument);
+    FReport.SetUnitsCaption(UnitsMenuCaption(options.Units));
+    FReport.SetPageSetup(PageSetupFor(FDocument, FReport.PageSetup(), options.Paper));
   }
+
+  preview::TPreviewDocument& Document() { return FDocument; }
+  // Empty when the report is only printed.
+  const QString& Target() const { return FTarget; }
+
+  void Build(const TMasterReportData& data, int loanNumber, const QString& target) {
+    FTarget = target;
+    FReport.SetData(data);
+    FDocument.SetPrintJobTitle(
+        QStringLiteral("Master Report - %1 - loan %2").arg(data.ClientName).arg(loanNumber));
+    // The build shows its error through the application's handler; here that is a capture.
+    QString error;
+    const app::TMessageSink previous =
+        app::SetMessageSink([&error](app::TMessageKind, const QString& text) { error = text; });
+    FReport.GeneratePages();
+    app::SetMessageSink(previous);
+    if (!error.isEmpty()) {
+      throw std::runtime_error(error.toStdString());
+    }
+  }
+
+ private:
+  preview::TPreviewDocument FDocument;
+  TMasterReport FReport;
+  QString FTarget;
+};
+
+// Where a loan's report goes: the file named, or its own file in the folder of --all; empty
+// when it is only printed.
+QString TargetFor(const TReportOptions& options, const TMasterReportData& data, int loanNumber) {
+  if (!options.AllLoans || options.Output.isEmpty()) {
+    return options.Output;
+  }
+  return QDir(options.Output).filePath(ReportFileName(data.ClientName, loanNumber, options.Format));
 }
 
 // The folder of --all, made with its parents when missing; the system's reason when it cannot be
@@ -208,29 +210,60 @@ int RunReportCommand(const TReportOptions& options, QTextStream& out, QTextStrea
   if (options.Print) {
     preview::TPreviewDocument::Printer().SelectNamed(options.PrinterName);
   }
-  TLoanReports reports(options, progress);
-  if (!options.AllLoans) {
-    const auto target = [&options](const TMasterReportData&) { return options.Output; };
-    return ReportLoan(reports, options, options.LoanNumber, target, out, progress) ? 0 : 1;
-  }
-
-  if (!options.Output.isEmpty()) {
+  TRegisterReader reader(options);
+  const std::unique_ptr<QTextDocument> richText = ReadRichText(options, progress);
+  // Two reports take turns: one is built while the other is written.
+  const std::array<std::unique_ptr<TReportSlot>, 2> reports{
+      std::make_unique<TReportSlot>(options, richText.get()),
+      std::make_unique<TReportSlot>(options, richText.get())};
+  if (options.AllLoans && !options.Output.isEmpty()) {
     CreateFolder(options.Output);
   }
-  const int count = reports.LoanCount();
+
   int failed = 0;
-  for (int loan = 1; loan <= count; ++loan) {
-    const auto target = [&options, loan](const TMasterReportData& data) {
-      return options.Output.isEmpty()
-                 ? QString()
-                 : QDir(options.Output)
-                       .filePath(ReportFileName(data.ClientName, loan, options.Format));
-    };
-    progress << "loan " << loan << " of " << count << Qt::endl;
-    if (!ReportLoan(reports, options, loan, target, out, progress)) {
-      ++failed;
+  TReportPipeline pipeline({
+      .Build =
+          [&](int slot, int loan) {
+            const TMasterReportData data = reader.Read(loan);
+            reports.at(slot)->Build(data, loan, TargetFor(options, data, loan));
+          },
+      .Write =
+          [&](int slot, int) {
+            TReportSlot& report = *reports.at(slot);
+            if (!report.Target().isEmpty()) {
+              WriteReport(report.Document(), report.Target());
+            }
+          },
+      .Finish =
+          [&](int slot, int loan, const QString& error) {
+            TReportSlot& report = *reports.at(slot);
+            QString reason = error;
+            if (reason.isEmpty() && !report.Target().isEmpty()) {
+              out << report.Target() << Qt::endl;
+            }
+            if (reason.isEmpty() && options.Print) {
+              try {
+                PrintReport(report.Document(), options.Wait, out);
+              } catch (const std::exception& printError) {
+                reason = QString::fromStdString(printError.what());
+              }
+            }
+            if (!reason.isEmpty()) {
+              progress << "quenda-report: loan " << loan << ": " << reason << Qt::endl;
+              ++failed;
+            }
+          },
+  });
+  if (!options.AllLoans) {
+    pipeline.Add(options.LoanNumber);
+  } else {
+    const int count = reader.LoanCount();
+    for (int loan = 1; loan <= count; ++loan) {
+      progress << "loan " << loan << " of " << count << Qt::endl;
+      pipeline.Add(loan);
     }
   }
+  pipeline.Flush();
   return failed == 0 ? 0 : 1;
 }
 

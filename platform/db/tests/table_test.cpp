@@ -37,6 +37,14 @@ class TableTest : public ::testing::Test {
     clients.Post();
   }
 
+  // Two clients of agent 2, one each of agents 1 and 3, in this order: B1, A1, C1, B2.
+  void AddFourClients(TTable& clients) {
+    AddClient(clients, 2, "B1");
+    AddClient(clients, 1, "A1");
+    AddClient(clients, 3, "C1");
+    AddClient(clients, 2, "B2");
+  }
+
   // The stored text of one column of the first row, as SQLite holds it.
   QString RawText(const char* sql) {
     sqlite3_stmt* stmt = nullptr;
@@ -99,10 +107,7 @@ TEST_F(TableTest, AutoIncrementKeysAndRowIdTable) {
 TEST_F(TableTest, RangeOnIndexWithFirstNextAndEmptyRange) {
   TTable clients(db, ClientesDef());
   clients.Open();
-  AddClient(clients, 2, "B1");
-  AddClient(clients, 1, "A1");
-  AddClient(clients, 3, "C1");
-  AddClient(clients, 2, "B2");
+  AddFourClients(clients);
   ASSERT_EQ(clients.RecordCount(), 4);
 
   clients.SetIndexName("ByKey");
@@ -162,6 +167,91 @@ TEST_F(TableTest, RangeOnIndexWithFirstNextAndEmptyRange) {
   clients.SetIndexName("");
   EXPECT_EQ(clients.ValueAt(0, "Nombre").toString(), "B1");  // row id order again
   EXPECT_THROW(clients.ApplyRange(), EDatabaseError);        // a range needs an index
+}
+
+TEST_F(TableTest, LocateFindsTheFirstMatchOfTheView) {
+  TTable clients(db, ClientesDef());
+  clients.Open();
+  AddFourClients(clients);
+
+  struct TCase {
+    const char* field;
+    QVariant value;
+    const char* found;  // null: not found
+  };
+  const TCase cases[] = {
+      {"Id", 4, "B2"},         // the auto-increment key
+      {"Key", 2, "B1"},        // first of two, in the view's order
+      {"Key", "3", "C1"},      // converted to the field's type
+      {"Nombre", "B2", "B2"},  // a field that is no key
+      {"Key", 9, nullptr},     // none: the current record stays
+      {"Nombre", "Z", nullptr},
+  };
+  for (const TCase& c : cases) {
+    clients.SetRecNo(1);
+    const bool found = clients.Locate(c.field, c.value);
+    EXPECT_EQ(found, c.found != nullptr) << c.field << " " << c.value.toString().toStdString();
+    EXPECT_EQ(clients.AsString("Nombre"), c.found != nullptr ? c.found : "A1") << c.field;
+  }
+  EXPECT_THROW(clients.Locate("Key", "dos"), EDatabaseError);
+  EXPECT_THROW(clients.Locate("Apellido", 1), EDatabaseError);
+
+  // The view's order and range decide which record is first, and what is in sight at all.
+  clients.SetIndexName("ByKey");
+  clients.SetRangeStart(2);
+  clients.SetRangeEnd(3);
+  clients.ApplyRange();
+  EXPECT_TRUE(clients.RangeActive());
+  EXPECT_FALSE(clients.Locate("Id", 2));  // A1 lies outside the range
+  ASSERT_TRUE(clients.Locate("Key", 3));
+  EXPECT_EQ(clients.RecNo(), 2);
+
+  // A record posted, or one being edited, is found where it now is.
+  AddClient(clients, 2, "B3");
+  ASSERT_TRUE(clients.Locate("Id", 5));
+  EXPECT_EQ(clients.RecNo(), 2);
+  clients.SetFieldValue("Key", 3);
+  ASSERT_TRUE(clients.Locate("Id", 5));
+  EXPECT_EQ(clients.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(clients.RecNo(), 3);
+  EXPECT_EQ(clients.AsInteger("Key"), 3);
+  clients.CancelRange();
+  EXPECT_FALSE(clients.RangeActive());
+  EXPECT_TRUE(clients.Locate("Id", 2));
+}
+
+TEST_F(TableTest, AppendRecordsPostsManyAtOnceOrNone) {
+  TTable loans(db, PrestamosDef());
+  loans.Open();
+  std::vector<int> changes;
+  loans.AddObserver([&](TDataChange change) { changes.push_back(static_cast<int>(change)); });
+  const QStringList fields{"Id", "Capital", "FechaInicial", "Interes"};
+  std::vector<std::vector<QVariant>> records;
+  for (int i = 1; i <= 500; ++i)
+    records.push_back({i % 7, QString::number(1000 + i), QDate(2026, 1, 1).addDays(i), 2.5});
+  loans.AppendRecords(fields, records);
+  ASSERT_EQ(loans.RecordCount(), 500);
+  EXPECT_EQ(loans.ValueAt(499, "Capital").toInt(), 1500);
+  EXPECT_EQ(loans.ValueAt(0, "FechaInicial").toDate(), QDate(2026, 1, 2));
+  EXPECT_THAT(changes, ElementsAre(static_cast<int>(C::dcRecordsChanged),
+                                   static_cast<int>(C::dcCurrentMoved)));
+
+  // One value refused adds none of the records, and the file stays as it was.
+  TTable clients(db, ClientesDef());
+  clients.Open();
+  const QByteArray sealed = ReadBytes(scratch.File("Test.abs"));
+  EXPECT_THROW(loans.AppendRecords({"Id", "Capital"}, {{1, 5}, {2, "cinco"}}), EDatabaseError);
+  EXPECT_THROW(loans.AppendRecords({"Plazo"}, {{12}}), EDatabaseError);
+  EXPECT_THAT(ErrorOf([&] { clients.AppendRecords({"Id", "Nombre"}, {{4, "Ana"}}); }),
+              HasSubstr("\"Id\""));
+  EXPECT_EQ(loans.RecordCount(), 500);
+  EXPECT_TRUE(clients.IsEmpty());
+  EXPECT_EQ(ReadBytes(scratch.File("Test.abs")), sealed);
+
+  auto reopened = Reopen();
+  TTable again(*reopened, PrestamosDef());
+  again.Open();
+  EXPECT_EQ(again.RecordCount(), 500);
 }
 
 TEST_F(TableTest, UnknownFieldNamesTableAndField) {
