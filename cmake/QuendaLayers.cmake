@@ -1,12 +1,110 @@
+# The layer rule, as the build enforces it: a library reaches the headers of what it links and
+# nothing else, and a folder links only folders added before it (QUENDA_MODULES, bottom up).
+
 # quenda_public_headers(TARGET FOLDER)
 # The library's public include folder is one of its own, holding only FOLDER (under the same
-# path, so includes read "FOLDER/header.h" as everywhere else). A library therefore reaches the
-# headers of what it links and nothing else: an include that climbs to a higher layer does not
-# compile.
+# path, so includes read "FOLDER/header.h" as everywhere else). A folder inside FOLDER that is a
+# module of its own (print_object/windows inside print_object) is left out: it is published by
+# its own libraries. An include that climbs to a higher layer therefore does not compile.
 function(quenda_public_headers target folder)
   set(root ${CMAKE_BINARY_DIR}/include/${target})
-  get_filename_component(parent ${root}/${folder} DIRECTORY)
-  file(MAKE_DIRECTORY ${parent})
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  set(source ${CMAKE_SOURCE_DIR}/${folder})
+  set(inner_modules "")
+  foreach(module IN LISTS QUENDA_MODULES)
+    cmake_path(IS_PREFIX source ${CMAKE_SOURCE_DIR}/${module} NORMALIZE inside)
+    if(inside AND NOT module STREQUAL folder)
+      list(APPEND inner_modules ${CMAKE_SOURCE_DIR}/${module})
+    endif()
+  endforeach()
+  set(published ${root}/${folder})
+  if(inner_modules)
+    # One link per entry, the inner modules left out; the glob re-runs the configuration when
+    # the folder gains or loses a file, so a new header is published too. Links only are
+    # removed, never what they point at.
+    if(IS_SYMLINK ${published})
+      file(REMOVE ${published})
+    endif()
+    file(GLOB stale LIST_DIRECTORIES true ${published}/*)
+    if(stale)
+      file(REMOVE ${stale})
+    endif()
+    file(MAKE_DIRECTORY ${published})
+    file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${source}/*)
+    foreach(entry IN LISTS entries)
+      if(NOT entry IN_LIST inner_modules)
+        get_filename_component(name ${entry} NAME)
+        file(CREATE_LINK ${entry} ${published}/${name} SYMBOLIC)
+      endif()
+    endforeach()
+  else()
+    get_filename_component(parent ${published} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(IS_DIRECTORY ${published} AND NOT IS_SYMLINK ${published})
+      file(GLOB stale LIST_DIRECTORIES true ${published}/*)
+      if(stale)
+        file(REMOVE ${stale})
+      endif()
+      file(REMOVE_RECURSE ${published})
+    endif()
+    file(CREATE_LINK ${source} ${published} SYMBOLIC)
+  endif()
   target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# The targets defined in DIRECTORY and in the folders it adds (its tests).
+function(quenda_directory_targets directory result)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    quenda_directory_targets(${subdirectory} inner)
+    list(APPEND targets ${inner})
+  endforeach()
+  set(${result} ${targets} PARENT_SCOPE)
+endfunction()
+
+# quenda_add_module(FOLDER)
+# Adds a module folder and marks its targets with the folder and its place in the order.
+function(quenda_add_module folder)
+  add_subdirectory(${folder})
+  get_property(order GLOBAL PROPERTY QUENDA_MODULES_ADDED)
+  list(LENGTH order position)
+  math(EXPR position "${position} + 1")
+  set_property(GLOBAL APPEND PROPERTY QUENDA_MODULES_ADDED ${folder})
+  quenda_directory_targets(${CMAKE_CURRENT_SOURCE_DIR}/${folder} targets)
+  foreach(target IN LISTS targets)
+    set_target_properties(${target} PROPERTIES QUENDA_MODULE ${folder}
+                                               QUENDA_MODULE_POSITION ${position})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY QUENDA_MODULE_TARGETS ${targets})
+endfunction()
+
+# Refuses the configuration when a module's target links a target of a module added after it
+# (a higher layer, or a later folder of its own layer): CMake itself lets a folder link a target
+# defined later. Called once every module is added.
+function(quenda_check_module_links)
+  get_property(targets GLOBAL PROPERTY QUENDA_MODULE_TARGETS)
+  set(refusals "")
+  foreach(target IN LISTS targets)
+    get_target_property(folder ${target} QUENDA_MODULE)
+    get_target_property(position ${target} QUENDA_MODULE_POSITION)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(link IN LISTS links interface_links)
+      # Private links of a static library reach its interface as $<LINK_ONLY:name>.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(NOT TARGET "${link}")
+        continue()
+      endif()
+      get_target_property(linked_position ${link} QUENDA_MODULE_POSITION)
+      if(linked_position GREATER position)
+        get_target_property(linked_folder ${link} QUENDA_MODULE)
+        list(APPEND refusals "${target} (${folder}) links ${link} (${linked_folder})")
+      endif()
+    endforeach()
+  endforeach()
+  if(refusals)
+    list(REMOVE_DUPLICATES refusals)
+    list(JOIN refusals "\n  " text)
+    message(FATAL_ERROR "A folder links only folders added before it (QUENDA_MODULES):\n  ${text}")
+  endif()
 endfunction()

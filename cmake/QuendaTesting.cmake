@@ -20,6 +20,7 @@ if(QUENDA_BUILD_TESTS)
   quenda_public_headers(quenda_test_reading testing)
   target_link_libraries(quenda_test_reading PUBLIC GTest::gtest Qt6::Gui)
   add_library(quenda_gui_test_main STATIC ${CMAKE_SOURCE_DIR}/testing/qt_gui_gtest_main.cpp)
+  quenda_public_headers(quenda_gui_test_main testing)
   target_link_libraries(quenda_gui_test_main PUBLIC GTest::gtest GTest::gmock Qt6::Gui Qt6::Test)
 endif()
 
@@ -42,5 +43,7 @@ function(quenda_add_test name)
   if(ARG_WIDGETS)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  # A parameterised case is listed under the name its table gives it, not its value's bytes.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES ENVIRONMENT "${env}")
 endfunction()

@@ -1,10 +1,10 @@
 #include "loan_register/installment_summary.h"
 
-#include <cfenv>
 #include <cmath>
 #include <limits>
 
 #include "platform/app/int_power.h"
+#include "platform/app/rounding.h"
 
 namespace quenda::loan_register {
 namespace {
@@ -37,17 +37,13 @@ double CheckedDouble(Extended value) {
 }
 
 // Whole number nearest to `value`, halves to the even neighbour; refuses what no 64-bit integer
-// holds, as the rounding has always done.
-double RoundHalfEven(double value) {
+// holds, as the rounding of amounts has always done.
+double RoundedAmount(double value) {
   constexpr double kLimit = 9223372036854775808.0;  // 2^63
   if (!(value > -kLimit && value < kLimit)) {
     throw EFloatingPointError(kInvalidOperation);
   }
-  const int previous = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const double rounded = std::nearbyint(value);
-  std::fesetround(previous);
-  return rounded;
+  return app::RoundHalfEven(value);
 }
 
 }  // namespace
@@ -60,9 +56,9 @@ TInstallmentSummary ComputeInstallmentSummary(int capital, double interes) {
   const double q = CheckedDouble(Divide(a, 1.0L - p));
 
   TInstallmentSummary summary;
-  summary.Cuota = RoundHalfEven(q);
-  summary.CostoTotal = RoundHalfEven(summary.Cuota * kNumberOfPayments);
-  summary.TotalInteres = RoundHalfEven(summary.CostoTotal - capital);
+  summary.Cuota = RoundedAmount(q);
+  summary.CostoTotal = RoundedAmount(summary.Cuota * kNumberOfPayments);
+  summary.TotalInteres = RoundedAmount(summary.CostoTotal - capital);
   return summary;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_icon.h"
 #include "print_object/print_errors.h"
-#include "print_object/print_windows.h"
 
 namespace quenda::print_object {
 
@@ -42,13 +41,16 @@ std::unique_ptr<gdi::vcl::TGraphic> CopyOfGraphic(const gdi::vcl::TGraphic* sour
 
 }  // namespace
 
-TMWGraphic::TMWGraphic(Single x, Single y, Single h, Single w, const TMWPicture& source)
+TMWGraphic::TMWGraphic(Single x, Single y, Single h, Single w)
     : TMWPrintCommand(commGraphic), xTop(x), yTop(y), xHeight(h), yWidth(w) {
   try {
     image = std::make_unique<TMWPicture>();
   } catch (const std::bad_alloc&) {
     throw std::runtime_error("Not enough memory for graphic.");
   }
+}
+
+void TMWGraphic::CopyPicture(const TMWPicture& source) {
   try {
     image->AutoSize = source.AutoSize;
     image->Stretch = source.Stretch;
@@ -58,8 +60,7 @@ TMWGraphic::TMWGraphic(Single x, Single y, Single h, Single w, const TMWPicture&
     if (image->Graphic)
       iType = 1;
   } catch (const std::exception& error) {
-    PrintWindows().ShowError(QStringLiteral("Error in TMWGrphic: ") +
-                             QString::fromUtf8(error.what()));
+    throw EGraphicCopyError(error.what());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <span>
+#include <stdexcept>
 
 #include "platform/gdi/vcl_brush.h"
 #include "platform/gdi/vcl_canvas.h"
@@ -68,13 +69,22 @@ class TMWLine : public TMWPrintCommand {
   Word lWidth;
 };
 
+// A picture's graphic that could not be copied into its command; the text is the failure's.
+class EGraphicCopyError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // A picture with a copy of its graphic. The field named xHeight holds the width and yWidth the
 // height, as the print object hands them over.
 class TMWGraphic : public TMWPrintCommand {
  public:
-  // Copies bitmaps and icons; any other graphic leaves the copy empty. A failed copy is reported
-  // to the user and the command is still made.
-  TMWGraphic(Single x, Single y, Single h, Single w, const TMWPicture& source);
+  // An empty picture; "Not enough memory for graphic." when none can be made.
+  TMWGraphic(Single x, Single y, Single h, Single w);
+  // Takes the source's sizing, then a copy of its graphic: bitmaps and icons are copied, any
+  // other graphic leaves the copy empty. A failed copy raises EGraphicCopyError and leaves the
+  // sizing taken and no graphic.
+  void CopyPicture(const TMWPicture& source);
   Single X() const { return xTop; }
   Single Y() const { return yTop; }
   Single Height() const { return xHeight; }

@@ -6,6 +6,9 @@
 // printer's sheets. Positions are kept in single precision, in inches from the top-left corner
 // of the paper, and converted to the pixels of whatever canvas the run draws on.
 //
+// It prints on the printer object it is given and opens its windows through the print windows it
+// is given; by default the program's of both.
+//
 // Three modes: recording (DryRun, onto the preview surface's page image), replay (the recorded
 // commands executed again onto the page image or the printer) and direct image drawing (a
 // caller's canvas given in PrinterCanvas receives every operation at once).
@@ -19,9 +22,11 @@
 
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_canvas.h"
+#include "platform/printing/printer.h"
 #include "print_object/paper_size_table.h"
 #include "print_object/preview_surface.h"
 #include "print_object/print_types.h"
+#include "print_object/print_windows.h"
 #include "print_object/progress_display.h"
 #include "print_object/recorded_pages.h"
 
@@ -82,7 +87,8 @@ class TMWPrintObject {
   // Fired when the user cancels a run while it records; not while its pages are printed.
   TNotifyEvent OnCancel;
 
-  TMWPrintObject();
+  explicit TMWPrintObject(printing::TPrinter& printer = printing::TPrinter::Global(),
+                          TPrintWindows& windows = PrintWindows());
   TMWPrintObject(const TMWPrintObject&) = delete;
   TMWPrintObject& operator=(const TMWPrintObject&) = delete;
   ~TMWPrintObject();
@@ -396,6 +402,10 @@ class TMWPrintObject {
   // text command.
   std::int32_t ReplayPageNumber(const TMWPageList& page, std::int32_t index,
                                 std::int32_t pageNumber);
+
+  // Collaborators.
+  printing::TPrinter& FPrinter;
+  TPrintWindows& FWindows;
 
   // Geometry.
   std::int32_t PixelsPerInchVertical = 0;

@@ -410,7 +410,7 @@ void TMWPrintObject::SetAutoPaging(bool value) {
 // --- Printer settings -------------------------------------------------------------------------
 
 void TMWPrintObject::ReadPrinterSpecs(bool saveState) {
-  const printing::TPrinterDevice* device = printing::TPrinter::Global().Device();
+  const printing::TPrinterDevice* device = FPrinter.Device();
   if (!PrintingOK || device == nullptr)
     return;
   const printing::TDeviceMode mode = device->DeviceMode();
@@ -429,7 +429,7 @@ void TMWPrintObject::ReadPrinterSpecs(bool saveState) {
 }
 
 void TMWPrintObject::WritePrinterSpecs(bool restoreState) {
-  printing::TPrinterDevice* device = printing::TPrinter::Global().Device();
+  printing::TPrinterDevice* device = FPrinter.Device();
   if (!(PrintingOK || restoreState) || device == nullptr)
     return;
   printing::TDeviceMode mode;

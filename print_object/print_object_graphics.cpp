@@ -12,6 +12,7 @@
 #include "platform/gdi/vcl_font.h"
 #include "platform/gdi/vcl_icon.h"
 #include "platform/printing/printer.h"
+#include "print_object/print_commands.h"
 #include "print_object/print_errors.h"
 #include "print_object/print_object.h"
 #include "print_object/print_run.h"
@@ -122,7 +123,7 @@ gdi::vcl::TBrushStyle TMWPrintObject::GetBrushStyle() {
 std::int32_t TMWPrintObject::PenWidthOnTarget(Word width) const {
   if (ImagePrinting)
     return width;
-  const printing::TPrinterDevice* device = printing::TPrinter::Global().Device();
+  const printing::TPrinterDevice* device = FPrinter.Device();
   const std::int32_t printable = device != nullptr ? device->Metrics().PrintableSize.width() : 0;
   // Without a printer there is no printer pixel to shrink from: the width stays as given.
   if (printable <= 0)
@@ -375,7 +376,11 @@ void TMWPrintObject::PrintGraphic(Single X, Single Y, Single W, Single H,
     return;
   NormaliseToInches(X, Y, W, H);
   if (DryRun) {
-    RecordedPages().StoreGraphic(X, Y, W, H, thePicture);
+    try {
+      RecordedPages().StoreGraphic(X, Y, W, H, thePicture);
+    } catch (const EGraphicCopyError& error) {
+      FWindows.ShowError(QStringLiteral("Error in TMWGrphic: ") + QString::fromUtf8(error.what()));
+    }
     return;
   }
   const Single factor = ScreenToTarget(PixelsPerInchHorizontal, PixelsPerInchVertical);

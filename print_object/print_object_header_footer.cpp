@@ -232,7 +232,7 @@ void TMWPrintObject::WritePageNumber() {
   try {
     text = PageNumberText(CurrentPageNumber());
   } catch (const std::invalid_argument&) {
-    PrintWindows().ShowError(QStringLiteral("Error in page number formatting."));
+    FWindows.ShowError(QStringLiteral("Error in page number formatting."));
     return;
   }
   SaveCurrentFont();
@@ -268,7 +268,7 @@ void TMWPrintObject::WritePageFurniture() {
 std::int32_t TMWPrintObject::CurrentPageNumber() {
   if (PreviewMode && PrintRun().PreviewWindow)
     return PrintRun().PreviewWindow->GetPageNumber();
-  return printing::TPrinter::Global().PageNumber();
+  return FPrinter.PageNumber();
 }
 
 std::int32_t TMWPrintObject::GetPageNumber() {

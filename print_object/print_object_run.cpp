@@ -22,13 +22,14 @@ void Fire(const TMWPrintObject::TNotifyEvent& event, TMWPrintObject& sender) {
     event(sender);
 }
 
-// Runs one stage of finishing a run; a failure is reported with `message` and the run goes on.
+// Runs one stage of finishing a run; a failure is reported through `windows` with `message` and
+// the run goes on.
 template <class Stage>
-void Guarded(const char* message, Stage&& stage) {
+void Guarded(TPrintWindows& windows, const char* message, Stage&& stage) {
   try {
     stage();
   } catch (...) {
-    PrintWindows().ShowError(QString::fromUtf8(message));
+    windows.ShowError(QString::fromUtf8(message));
   }
 }
 
@@ -39,7 +40,8 @@ const Command& As(const TMWPrintCommand& command) {
 
 }  // namespace
 
-TMWPrintObject::TMWPrintObject() = default;
+TMWPrintObject::TMWPrintObject(printing::TPrinter& printer, TPrintWindows& windows)
+    : FPrinter(printer), FWindows(windows) {}
 
 TMWPrintObject::~TMWPrintObject() {
   if (PrintRun().ActivePrintObject == this)
@@ -91,7 +93,7 @@ void TMWPrintObject::OpenRun() {
   ImagePrinting = ImageCanvas != nullptr;
   PrintingOK = true;
   if (!ImagePrinting)
-    run.PreviewWindow = PrintWindows().MakePreview();
+    run.PreviewWindow = FWindows.MakePreview();
   ReadPrinterSpecs(true);
   WritePrinterSpecs(false);
   run.PaperHeightInches = PaperSizeRow(PaperDimension).Height;
@@ -198,11 +200,11 @@ void TMWPrintObject::Quit() {
   if (EndImageDrawing())
     return;
   if (PrintingOK) {
-    Guarded("Error in completing last page.", [&] {
+    Guarded(FWindows, "Error in completing last page.", [&] {
       WritePageFurniture();
       Fire(OnNewPage, *this);
     });
-    Guarded("Error preparing final report.", [&] {
+    Guarded(FWindows, "Error preparing final report.", [&] {
       DryRun = false;
       CloseProgress();
       run.ReportPages->SetFromPage(1);
@@ -212,7 +214,7 @@ void TMWPrintObject::Quit() {
     const MeasureType measure = Measure;
     AutoPaging = false;
     Measure = mtInches;
-    Guarded("Error showing/printing final report.", [&] {
+    Guarded(FWindows, "Error showing/printing final report.", [&] {
       if (ActualPreview) {
         const TRunPhaseScope previewing(TRunPhase::Previewing);
         run.PreviewWindow->ShowModal(*this);
@@ -224,7 +226,7 @@ void TMWPrintObject::Quit() {
   } else {
     CloseProgress();
   }
-  Guarded("Error cleaning up report pages.", [&] {
+  Guarded(FWindows, "Error cleaning up report pages.", [&] {
     ClearReportSettings();
     run.ReportPages.reset();
   });
@@ -234,7 +236,7 @@ void TMWPrintObject::Quit() {
 void TMWPrintObject::OnCancelPrint() {
   if (ProgressBar)
     ProgressBar->Hide();
-  if (PrintWindows().AskAbortPrinting()) {
+  if (FWindows.AskAbortPrinting()) {
     PrintingOK = false;
     if (!PrintingInternal)
       Fire(OnCancel, *this);
@@ -244,7 +246,7 @@ void TMWPrintObject::OnCancelPrint() {
 }
 
 void TMWPrintObject::OpenProgress(bool printing) {
-  ProgressBar = PrintWindows().MakeProgress();
+  ProgressBar = FWindows.MakeProgress();
   if (!printing)
     ProgressBar->SetColors(BarFormColor, BarTextColor);
   ProgressBar->SetCancelButton(printing || ShowCancel, LoadStr(sCancel));
@@ -324,8 +326,8 @@ void TMWPrintObject::Abort() {
   ClearReportSettings();
   if (PreviewMode && PrintRun().PreviewWindow)
     PrintRun().PreviewWindow->Abort();
-  else if (printing::TPrinter::Global().Printing())
-    printing::TPrinter::Global().Abort();
+  else if (FPrinter.Printing())
+    FPrinter.Abort();
   EndRun();
 }
 
@@ -333,11 +335,11 @@ bool TMWPrintObject::SetPrintOptions() {
   TMWPages& pages = RecordedPages();
   const std::int32_t total = PrintRun().TotalPages;
   TPageRange range{1, total, 1, total};
-  if (!PrintWindows().ExecutePrintDialog(range))
+  if (!FWindows.ExecutePrintDialog(FPrinter, range))
     return false;
   pages.SetFromPage(range.FromPage);
   pages.SetToPage(range.ToPage);
-  if (printing::TPrinterDevice* device = printing::TPrinter::Global().Device()) {
+  if (printing::TPrinterDevice* device = FPrinter.Device()) {
     PageOrientation = device->DeviceMode().Orientation == printing::TDeviceMode::kPortrait
                           ? poPortrait
                           : poLandscape;
@@ -356,7 +358,7 @@ void TMWPrintObject::PrintFromPreview() {
   if (!RunAllows(TRunCommand::PrintPages))
     throw ERunUnderWay();
   TMWPages& pages = RecordedPages();
-  printing::TPrinter& printer = printing::TPrinter::Global();
+  printing::TPrinter& printer = FPrinter;
   AutoPaging = false;
   WritePrinterSpecs(false);
   if (ShowDialog && !SetPrintOptions())
@@ -420,7 +422,7 @@ void TMWPrintObject::PrintPage(const TMWPageList& page, std::int32_t pageNumber)
   SetTopOfPage();
   for (std::int32_t index = 1; index <= page.Count(); ++index) {
     if (page.Get(index)->Command() == commWritePage)
-      Guarded("Error writing page number information.",
+      Guarded(FWindows, "Error writing page number information.",
               [&] { index = ReplayPageNumber(page, index, pageNumber); });
     else
       ReplayCommand(*page.Get(index));
@@ -428,7 +430,9 @@ void TMWPrintObject::PrintPage(const TMWPageList& page, std::int32_t pageNumber)
 }
 
 void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
-  const auto guarded = [](const char* message, auto&& action) { Guarded(message, action); };
+  const auto guarded = [this](const char* message, auto&& action) {
+    Guarded(FWindows, message, action);
+  };
   switch (command.Command()) {
     case commNewLine:
       guarded("Error in Next Line command.", [&] { NextLine(); });

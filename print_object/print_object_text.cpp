@@ -129,8 +129,7 @@ void TMWPrintObject::CreateColumn(Word number, Single xPosition, Single length) 
   if (!PrintingOK)
     return;
   if (number < 1 || number > kColumnCount) {
-    PrintWindows().ShowError(
-        QStringLiteral("Column value must be between 1 and %1.").arg(kColumnCount));
+    FWindows.ShowError(QStringLiteral("Column value must be between 1 and %1.").arg(kColumnCount));
     return;
   }
   if (Normalising()) {
@@ -245,7 +244,7 @@ void TMWPrintObject::WriteLineColumnArray(Single Y, std::span<const std::int32_t
                                           std::span<const QString> strings, bool keepY,
                                           bool samePage) {
   if (cols.size() != justif.size() || cols.size() != strings.size()) {
-    PrintWindows().ShowError(QStringLiteral("TMWPrintObject Error: array sizes different."));
+    FWindows.ShowError(QStringLiteral("TMWPrintObject Error: array sizes different."));
     return;
   }
   if (!PrintingOK)

@@ -13,6 +13,19 @@ std::unique_ptr<TPrintWindows>& Installed() {
   return windows;
 }
 
+// What a print object keeps as the program's windows: a program installs its own after print
+// objects exist (a window's print object is made with the window), and tests replace them.
+class TInstalledWindows : public TPrintWindows {
+ public:
+  std::unique_ptr<TPreviewSurface> MakePreview() override { return Installed()->MakePreview(); }
+  std::unique_ptr<TProgressDisplay> MakeProgress() override { return Installed()->MakeProgress(); }
+  bool ExecutePrintDialog(printing::TPrinter& printer, TPageRange& range) override {
+    return Installed()->ExecutePrintDialog(printer, range);
+  }
+  bool AskAbortPrinting() override { return Installed()->AskAbortPrinting(); }
+  void ShowError(const QString& text) override { Installed()->ShowError(text); }
+};
+
 }  // namespace
 
 std::unique_ptr<TPreviewSurface> TWindowlessRun::MakePreview() {
@@ -23,7 +36,7 @@ std::unique_ptr<TProgressDisplay> TWindowlessRun::MakeProgress() {
   return std::make_unique<TProgressState>();
 }
 
-bool TWindowlessRun::ExecutePrintDialog(TPageRange& range) {
+bool TWindowlessRun::ExecutePrintDialog(printing::TPrinter&, TPageRange& range) {
   range.FromPage = range.MinPage;
   range.ToPage = range.MaxPage;
   return true;
@@ -34,6 +47,11 @@ void TWindowlessRun::ShowError(const QString& text) {
 }
 
 TPrintWindows& PrintWindows() {
+  static TInstalledWindows windows;
+  return windows;
+}
+
+TPrintWindows& InstalledPrintWindows() {
   return *Installed();
 }
 

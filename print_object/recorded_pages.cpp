@@ -76,7 +76,11 @@ void TMWPages::StoreGeneral(CommandSet command) {
 }
 
 void TMWPages::StoreGraphic(Single x, Single y, Single h, Single w, const TMWPicture& bitmap) {
-  Add(std::make_unique<TMWGraphic>(x, y, h, w, bitmap));
+  auto command = std::make_unique<TMWGraphic>(x, y, h, w);
+  TMWGraphic& graphic = *command;
+  // Stored before the copy, so a picture that cannot be copied still holds its place.
+  Add(std::move(command));
+  graphic.CopyPicture(bitmap);
 }
 
 void TMWPages::StoreDetailArea(Single x, Single x1) {

@@ -54,6 +54,8 @@ class TMWPages {
   void StoreLine(Single x, Single y, Single x1, Single y1, Word width);
   // commNewPage starts a page and stores nothing.
   void StoreGeneral(CommandSet command);
+  // The command is stored also when the picture cannot be copied, which then raises
+  // EGraphicCopyError for the run to report.
   void StoreGraphic(Single x, Single y, Single h, Single w, const TMWPicture& bitmap);
   void StoreDetailArea(Single x, Single x1);
   void StoreFontChange(const QString& name, Word size, TFontStyles style, TColor color);

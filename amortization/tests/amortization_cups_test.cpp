@@ -8,13 +8,13 @@
 #include <QTransform>
 
 #include "amortization/tests/report_rig.h"
-#include "platform/printing/tests/cups_pdf.h"
+#include "testing/cups_pdf.h"
 #include "testing/reading.h"
 
 namespace quenda::amortization {
 namespace {
 
-using namespace quenda::printing::testing;
+using namespace quenda::testing::cups;
 using namespace quenda::amortization::testing;
 
 // The back end names the file after the job's title, "Print Preview Test".

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -10,12 +9,20 @@ namespace quenda::browser {
 namespace {
 
 struct AcceptedCase {
+  const char* name;
   const char* setting;
   const char* expected;
 };
 
-void PrintTo(const AcceptedCase& c, std::ostream* os) {
-  *os << '"' << c.setting << '"';
+struct RefusedCase {
+  const char* name;
+  const char* setting;
+};
+
+// Each case under its own name in the test list.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  return info.param.name;
 }
 
 class StartAddressAccepts : public ::testing::TestWithParam<AcceptedCase> {};
@@ -27,22 +34,27 @@ TEST_P(StartAddressAccepts, ReturnsTheAddress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, StartAddressAccepts,
-    ::testing::Values(
-        AcceptedCase{"https://prestamos.example.com/simulador/",
-                     "https://prestamos.example.com/simulador/"},
-        AcceptedCase{"  HTTPS://Prestamos.Example.com:8443/simulador/  ",
-                     "https://prestamos.example.com:8443/simulador/"},
-        AcceptedCase{"https://example.com/a/../simulador/", "https://example.com/simulador/"},
-        AcceptedCase{"http://127.0.0.1:8080/simulador/", "http://127.0.0.1:8080/simulador/"},
-        AcceptedCase{"http://localhost/simulador/", "http://localhost/simulador/"},
-        AcceptedCase{"http://[::1]:9000/simulador/", "http://[::1]:9000/simulador/"}));
+    ::testing::Values(AcceptedCase{"Https", "https://prestamos.example.com/simulador/",
+                                   "https://prestamos.example.com/simulador/"},
+                      AcceptedCase{"SpacesCaseAndPort",
+                                   "  HTTPS://Prestamos.Example.com:8443/simulador/  ",
+                                   "https://prestamos.example.com:8443/simulador/"},
+                      AcceptedCase{"DotSegments", "https://example.com/a/../simulador/",
+                                   "https://example.com/simulador/"},
+                      AcceptedCase{"HttpOnLoopbackAddress", "http://127.0.0.1:8080/simulador/",
+                                   "http://127.0.0.1:8080/simulador/"},
+                      AcceptedCase{"HttpOnLocalhost", "http://localhost/simulador/",
+                                   "http://localhost/simulador/"},
+                      AcceptedCase{"HttpOnIpv6Loopback", "http://[::1]:9000/simulador/",
+                                   "http://[::1]:9000/simulador/"}),
+    CaseName<AcceptedCase>);
 
-class StartAddressRefuses : public ::testing::TestWithParam<const char*> {};
+class StartAddressRefuses : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(StartAddressRefuses, WithAMessageNamingTheSetting) {
   try {
-    ParseStartAddress(QString::fromUtf8(GetParam()));
-    FAIL() << "accepted " << GetParam();
+    ParseStartAddress(QString::fromUtf8(GetParam().setting));
+    FAIL() << "accepted " << GetParam().setting;
   } catch (const std::invalid_argument& e) {
     EXPECT_NE(std::string(e.what()).find(kStartAddressVariable), std::string::npos) << e.what();
   }
@@ -50,11 +62,20 @@ TEST_P(StartAddressRefuses, WithAMessageNamingTheSetting) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, StartAddressRefuses,
-    ::testing::Values("file:///etc/passwd", "javascript:alert(1)", "data:text/html,<b>x</b>",
-                      "ftp://example.com/simulador/", "about:blank", "simulador/",
-                      "example.com/simulador/", "https:///simulador/",
-                      "http://example.com/simulador/", "http://10.0.0.1/simulador/",
-                      "https://user:secret@example.com/simulador/", "https://exa mple.com/", ""));
+    ::testing::Values(RefusedCase{"FileScheme", "file:///etc/passwd"},
+                      RefusedCase{"JavascriptScheme", "javascript:alert(1)"},
+                      RefusedCase{"DataScheme", "data:text/html,<b>x</b>"},
+                      RefusedCase{"FtpScheme", "ftp://example.com/simulador/"},
+                      RefusedCase{"AboutBlank", "about:blank"},
+                      RefusedCase{"RelativePath", "simulador/"},
+                      RefusedCase{"NoScheme", "example.com/simulador/"},
+                      RefusedCase{"NoHost", "https:///simulador/"},
+                      RefusedCase{"HttpOnARemoteHost", "http://example.com/simulador/"},
+                      RefusedCase{"HttpOnAPrivateAddress", "http://10.0.0.1/simulador/"},
+                      RefusedCase{"UserAndPassword", "https://user:secret@example.com/simulador/"},
+                      RefusedCase{"SpaceInTheHost", "https://exa mple.com/"},
+                      RefusedCase{"Empty", ""}),
+    CaseName<RefusedCase>);
 
 class StartAddressFromTheEnvironment : public ::testing::Test {
  protected:

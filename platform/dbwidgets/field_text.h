@@ -2,17 +2,14 @@
 
 #include <QString>
 #include <QVariant>
-#include <stdexcept>
 
+#include "platform/app/convert_error.h"
 #include "platform/db/table.h"
 
 namespace quenda::dbwidgets {
 
 // Text typed into a data-aware control that does not read as a value of its field.
-class EConvertError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using app::EConvertError;
 
 // The type of `field` in the table's definition; a field the definition does not list reads as
 // text.

@@ -1,5 +1,7 @@
 #include "platform/printing/printer.h"
 
+#include <utility>
+
 #include "platform/printing/printer_error.h"
 #include "platform/printing/system_printer.h"
 
@@ -45,7 +47,26 @@ TPrinter& TPrinter::Global() {
 }
 
 void TPrinter::SetGlobal(std::unique_ptr<TPrinter> printer) {
-  GlobalPrinter() = std::move(printer);
+  if (!GlobalPrinter()) {
+    GlobalPrinter() = std::move(printer);
+    return;
+  }
+  if (!printer) {
+    printer = SystemPrinterObject();
+  }
+  GlobalPrinter()->Swap(*printer);
+  // `printer` now holds the printers replaced; their job, if any, is aborted as it goes.
+}
+
+void TPrinter::Swap(TPrinter& other) noexcept {
+  std::swap(FDevices, other.FDevices);
+  std::swap(FSelected, other.FSelected);
+  std::swap(FDefault, other.FDefault);
+  std::swap(FTitle, other.FTitle);
+  std::swap(FJob, other.FJob);
+  std::swap(FAborted, other.FAborted);
+  std::swap(FPageNumber, other.FPageNumber);
+  std::swap(FLastRequestId, other.FLastRequestId);
 }
 
 QStringList TPrinter::Printers() const {

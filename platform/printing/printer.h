@@ -17,7 +17,9 @@ class TPrinter {
   ~TPrinter();
 
   // The program-wide printer: the system's printers, the default one selected. Tests and
-  // programs without a printer system put their own in its place.
+  // programs without a printer system put their own in its place. It stays one object for the
+  // program's life, so whoever was handed it keeps it: SetGlobal exchanges what it holds (null:
+  // the system's printers again), and a job of the printers replaced is aborted.
   static TPrinter& Global();
   static void SetGlobal(std::unique_ptr<TPrinter> printer);
 
@@ -53,6 +55,8 @@ class TPrinter {
   TPrintJob& Job() const;
 
  private:
+  void Swap(TPrinter& other) noexcept;
+
   std::vector<std::shared_ptr<TPrinterDevice>> FDevices;
   int FSelected = -1;
   int FDefault = -1;

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "preview/store/rounding.h"
+#include "platform/app/rounding.h"
 
 namespace quenda::preview {
 
 std::int32_t RoundHalfEvenDiv(std::int32_t value, std::int32_t divisor) {
-  return RoundHalfEven(static_cast<double>(value) / static_cast<double>(divisor));
+  return app::RoundHalfEvenToInt(static_cast<double>(value) / static_cast<double>(divisor));
 }
 
 QString MadeUpFormName(std::int32_t portraitWidth, std::int32_t portraitHeight, bool rotated,

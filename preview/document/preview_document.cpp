@@ -18,7 +18,8 @@ const QString kMetafileDescription = QStringLiteral("TPreviewControl - https://q
 
 }  // namespace
 
-TPreviewDocument::TPreviewDocument() : FScreen(emf::ScreenReferenceDevice()) {
+TPreviewDocument::TPreviewDocument(printing::TPrinter& printer)
+    : FScreen(emf::ScreenReferenceDevice()), FPrinter(printer) {
   FFont.SetName(QStringLiteral("Arial"));
   FFont.SetSize(8);
   FPageList.OnMultipleChange = [this](TMetafileList&, int startIndex, int endIndex) {

@@ -16,6 +16,7 @@
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_canvas.h"
 #include "platform/gdi/vcl_font.h"
+#include "platform/printing/printer.h"
 #include "preview/document/graphic_placement.h"
 #include "preview/document/grayscale_options.h"
 #include "preview/document/page_processing.h"
@@ -29,11 +30,6 @@
 #include "preview/store/preview_errors.h"
 #include "preview/store/units.h"
 
-namespace quenda::printing {
-class TPrinter;
-class TPrinterDevice;
-}  // namespace quenda::printing
-
 namespace quenda::preview {
 
 // A page canvas that could not be made or completed.
@@ -45,7 +41,8 @@ class EOutOfMemory : public EPreviewError {
 // The preview document: pages recorded as metafiles in the document's units, kept in a page
 // store, edited page by page, saved to and loaded from page files and exported, on one paper
 // whose type, size, orientation and printer form name stay consistent. It shows nothing itself:
-// a view (the preview control) shows it, and tools use it without any display.
+// a view (the preview control) shows it, and tools use it without any display. It prints on the
+// printer object it is given, the program's unless told otherwise.
 class TPreviewDocument {
  public:
   using TNotifyEvent = std::function<void(TPreviewDocument& sender)>;
@@ -58,7 +55,7 @@ class TPreviewDocument {
   // The layers drawn under and over a page on screen.
   enum TLayer : std::uint8_t { lBackground, lAnnotation };
 
-  TPreviewDocument();
+  explicit TPreviewDocument(printing::TPrinter& printer = printing::TPrinter::Global());
   virtual ~TPreviewDocument();
   TPreviewDocument(const TPreviewDocument&) = delete;
   TPreviewDocument& operator=(const TPreviewDocument&) = delete;
@@ -127,7 +124,7 @@ class TPreviewDocument {
   bool UsePrinterOptions() const { return FUsePrinterOptions; }
   void SetUsePrinterOptions(bool value) { FUsePrinterOptions = value; }
 
-  // --- Printer (the selected one of printing::TPrinter::Global())
+  // --- Printer (the selected one of the document's printer object)
   bool PrinterInstalled() const;
   // Pushes paper type, size, orientation and a real form's name into the printer's settings.
   void SetPrinterOptions();
@@ -151,8 +148,8 @@ class TPreviewDocument {
   gdi::TRect GetPageSetupParameters(const TPageSetupParameters& dialog);
   // The document unit of a page-setup dialog's values.
   static TUnits PageSetupUnits(TPageMeasureUnits units);
-  // The program's printer object, whose selected printer the document prints on.
-  static printing::TPrinter& Printer();
+  // The printer object whose selected printer the document prints on.
+  printing::TPrinter& Printer() const { return FPrinter; }
   QString PrintJobTitle() const { return FPrintJobTitle; }
   void SetPrintJobTitle(const QString& value) { FPrintJobTitle = value; }
 
@@ -363,7 +360,7 @@ class TPreviewDocument {
 
  private:
   // Null when no printer is installed.
-  static printing::TPrinterDevice* SelectedPrinter();
+  printing::TPrinterDevice* SelectedPrinter() const;
   void ChangeState(TPreviewState value);
   // Runs `operation` and returns to psReady after it, also when it fails.
   void RunThenReady(const std::function<void()>& operation);
@@ -440,6 +437,7 @@ class TPreviewDocument {
   // The device pages are recorded for; absent for the screen.
   std::optional<gdi::TDeviceMetrics> FReferenceDevice;
   gdi::TDeviceMetrics FScreen;
+  printing::TPrinter& FPrinter;
   TGrayscaleOptions FGrayscale;
   int FGrayBrightness = 0;
   int FGrayContrast = 0;

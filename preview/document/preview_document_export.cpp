@@ -1,3 +1,7 @@
+// The TIFF export: each page is drawn on the caller's thread, where its events are raised, into a
+// frame image the encoding pipeline has let go of, while the pipeline's helper thread compresses
+// the frame before it and then helps with that frame; so both cores stay busy and memory is not
+// handed over afresh for every page.
 #include "preview/document/gdi_plus_subset.h"
 #include "preview/document/preview_document.h"
 

@@ -1,3 +1,6 @@
+// The PDF export: the accepted pages handed one at a time to a TPdfLibrary (pdf_library.h), by
+// default the program's, whose operations are platform/pdf's writer, with the document's PDF
+// information.
 #include "preview/document/pdf_library.h"
 #include "preview/document/preview_document.h"
 

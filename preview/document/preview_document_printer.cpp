@@ -20,7 +20,7 @@ std::int16_t DeviceModeSize(std::int32_t tenthsOfMillimetre) {
 
 }  // namespace
 
-printing::TPrinterDevice* TPreviewDocument::SelectedPrinter() {
+printing::TPrinterDevice* TPreviewDocument::SelectedPrinter() const {
   return Printer().Device();
 }
 

@@ -12,10 +12,6 @@
 
 namespace quenda::preview {
 
-printing::TPrinter& TPreviewDocument::Printer() {
-  return printing::TPrinter::Global();
-}
-
 // --- Printing recorded pages
 
 void TPreviewDocument::Print() {

@@ -1,6 +1,6 @@
 #include "preview/store/paper_sizes.h"
 
-#include "preview/store/rounding.h"
+#include "platform/app/rounding.h"
 
 namespace quenda::preview {
 
@@ -81,7 +81,7 @@ namespace {
 
 std::int32_t WholeMillimetres(std::int32_t value, TUnits units, std::int32_t pixelsPerInch) {
   const std::int32_t hiMetric = ConvertUnits(value, pixelsPerInch, units, mmHiMetric);
-  return RoundHalfEven(hiMetric / 100.0);
+  return app::RoundHalfEvenToInt(hiMetric / 100.0);
 }
 
 }  // namespace

@@ -275,10 +275,10 @@ int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progres
   const QList<TPageRange> ranges =
       pageList ? ParsePageRanges(pageList->front()) : QList<TPageRange>{};
 
-  printing::TPrinter& printer = TPreviewDocument::Printer();
+  printing::TPrinter& printer = printing::TPrinter::Global();
   printer.SelectNamed(printerName ? std::optional<QString>(printerName->front()) : std::nullopt);
 
-  TPreviewDocument document;
+  TPreviewDocument document(printer);
   document.SetCacheSize(1);
   document.LoadFromFile(input);
   const int pageCount = document.TotalPages();
@@ -310,7 +310,7 @@ int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progres
 
 int PrintersCommand(const QStringList& args, QTextStream& out) {
   TArguments(args).Positional(0, 0);
-  const printing::TPrinter& printer = TPreviewDocument::Printer();
+  const printing::TPrinter& printer = printing::TPrinter::Global();
   if (!printer.Installed()) {
     out << "No printer is installed.\n";
     return 0;

@@ -25,7 +25,7 @@ int PackCommand(const QStringList& args, QTextStream& out);
 int RenderCommand(const QStringList& args, QTextStream& out);
 int TiffCommand(const QStringList& args, QTextStream& out);
 int PdfCommand(const QStringList& args, QTextStream& out);
-// Prints on the program's printer object (TPreviewDocument::Printer()); progress goes to
+// Prints on the program's printer object (printing::TPrinter::Global()); progress goes to
 // `progress`.
 int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& progress);
 int PrintersCommand(const QStringList& args, QTextStream& out);

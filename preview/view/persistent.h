@@ -1,15 +1,13 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "platform/app/convert_error.h"
 
 namespace quenda::preview {
 
 // An assignment between objects that do not know each other.
-class EConvertError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using app::EConvertError;
 
 // Objects whose settings can be copied onto each other. A class that knows how to take the
 // settings of another overrides Assign; one that knows how to give its own to another overrides

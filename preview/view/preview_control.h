@@ -39,6 +39,9 @@ class TPreviewControl : public QAbstractScrollArea {
   TPreviewDocument& Document() { return *FDocument; }
   const TPreviewDocument& Document() const { return *FDocument; }
 
+  // ===== The document's public names, forwarded =========================================
+  // Each calls the same name of Document(); nothing of the control's own is here.
+
   // --- Units (the document's)
   TUnits Units() const { return FDocument->Units(); }
   void SetUnits(TUnits value) { FDocument->SetUnits(value); }
@@ -130,7 +133,7 @@ class TPreviewControl : public QAbstractScrollArea {
   }
   gdi::TRect PrinterPageBounds() const { return FDocument->PrinterPageBounds(); }
   gdi::TRect PrinterPhysicalPageBounds() const { return FDocument->PrinterPhysicalPageBounds(); }
-  static printing::TPrinter& Printer() { return TPreviewDocument::Printer(); }
+  printing::TPrinter& Printer() const { return FDocument->Printer(); }
   void SetPageSetupParameters(TPageSetupDialog& dialog) {
     FDocument->SetPageSetupParameters(dialog.Parameters());
   }
@@ -146,7 +149,7 @@ class TPreviewControl : public QAbstractScrollArea {
   void SetDirectPrint(bool value) { FDocument->SetDirectPrint(value); }
   const gdi::TDeviceMetrics* ReferenceDC() const { return FDocument->ReferenceDC(); }
 
-  // --- Document
+  // --- The document's state, recording and editing (the document's)
   TPreviewState State() const { return FDocument->State(); }
   QString PrintJobTitle() const { return FDocument->PrintJobTitle(); }
   void SetPrintJobTitle(const QString& value) { FDocument->SetPrintJobTitle(value); }
@@ -160,10 +163,6 @@ class TPreviewControl : public QAbstractScrollArea {
   emf::TMetafile* Pages(int pageNo) { return FDocument->Pages(pageNo); }
   int CurrentPage() const { return FDocument->CurrentPage(); }
   void SetCurrentPage(int value) { FDocument->SetCurrentPage(value); }
-  TPaperView* PaperViewControl() const { return FPaperView; }
-  TPaperViewOptions& PaperView() { return *FPaperViewOptions; }
-  // Copies the look field by field into the control's own options.
-  void SetPaperView(const TPaperViewOptions& value) { FPaperViewOptions->Assign(value); }
 
   void BeginDoc() { FDocument->BeginDoc(); }
   void NewPage() { FDocument->NewPage(); }
@@ -175,8 +174,17 @@ class TPreviewControl : public QAbstractScrollArea {
   bool BeginInsert(int pageNo) { return FDocument->BeginInsert(pageNo); }
   void EndInsert(bool cancel) { FDocument->EndInsert(cancel); }
   bool BeginAppend() { return FDocument->BeginAppend(); }
+  void EndAppend(bool cancel) { FDocument->EndAppend(cancel); }
+  bool Delete(int pageNo) { return FDocument->Delete(pageNo); }
+  bool Move(int pageNo, int newPageNo) { return FDocument->Move(pageNo, newPageNo); }
+  bool Exchange(int pageNo1, int pageNo2) { return FDocument->Exchange(pageNo1, pageNo2); }
+  void Clear() { FDocument->Clear(); }
+  void LoadFromStream(QIODevice& stream) { FDocument->LoadFromStream(stream); }
+  void SaveToStream(QIODevice& stream) { FDocument->SaveToStream(stream); }
+  void LoadFromFile(const QString& fileName) { FDocument->LoadFromFile(fileName); }
+  void SaveToFile(const QString& fileName) { FDocument->SaveToFile(fileName); }
 
-  // --- Pictures (the document's) and widgets captured as pictures, on the page being recorded
+  // --- Pictures on the page being recorded (the document's)
   gdi::TPoint PaintGraphic(std::int32_t x, std::int32_t y, const gdi::vcl::TGraphic& graphic) {
     return FDocument->PaintGraphic(x, y, graphic);
   }
@@ -188,11 +196,6 @@ class TPreviewControl : public QAbstractScrollArea {
                              TVertAlign vertAlign, THorzAlign horzAlign) {
     return FDocument->PaintGraphicEx2(rect, graphic, vertAlign, horzAlign);
   }
-  gdi::TPoint PaintWinControl(std::int32_t x, std::int32_t y, QWidget& winControl);
-  gdi::TRect PaintWinControlEx(const gdi::TRect& rect, QWidget& winControl, bool proportinal,
-                               bool shrinkOnly, bool center);
-  gdi::TRect PaintWinControlEx2(const gdi::TRect& rect, QWidget& winControl, TVertAlign vertAlign,
-                                THorzAlign horzAlign);
 
   // --- Rich text over pages (the document's)
   int PaintRichText(const gdi::TRect& rect, const richtext::TRichEdit& richEdit, int maxPages,
@@ -203,16 +206,6 @@ class TPreviewControl : public QAbstractScrollArea {
                                int* offset = nullptr) const {
     return FDocument->GetRichTextRect(rect, richEdit.Document(), offset);
   }
-  void EndAppend(bool cancel) { FDocument->EndAppend(cancel); }
-  bool Delete(int pageNo) { return FDocument->Delete(pageNo); }
-  bool Move(int pageNo, int newPageNo) { return FDocument->Move(pageNo, newPageNo); }
-  bool Exchange(int pageNo1, int pageNo2) { return FDocument->Exchange(pageNo1, pageNo2); }
-  void Clear() { FDocument->Clear(); }
-
-  void LoadFromStream(QIODevice& stream) { FDocument->LoadFromStream(stream); }
-  void SaveToStream(QIODevice& stream) { FDocument->SaveToStream(stream); }
-  void LoadFromFile(const QString& fileName) { FDocument->LoadFromFile(fileName); }
-  void SaveToFile(const QString& fileName) { FDocument->SaveToFile(fileName); }
 
   // --- Layers drawn over and under the current page on screen (the document's)
   bool Annotation() const { return FDocument->Annotation(); }
@@ -223,6 +216,51 @@ class TPreviewControl : public QAbstractScrollArea {
   void UpdateBackground() { FDocument->UpdateBackground(); }
   const emf::TMetafile* AnnotationMetafile() const { return FDocument->AnnotationMetafile(); }
   const emf::TMetafile* BackgroundMetafile() const { return FDocument->BackgroundMetafile(); }
+
+  // --- Drawing pages, smooth or grey (the document's)
+  TGrayscaleOptions Grayscale() const { return FDocument->Grayscale(); }
+  void SetGrayscale(TGrayscaleOptions value) { FDocument->SetGrayscale(value); }
+  int GrayBrightness() const { return FDocument->GrayBrightness(); }
+  void SetGrayBrightness(int value) { FDocument->SetGrayBrightness(value); }
+  int GrayContrast() const { return FDocument->GrayContrast(); }
+  void SetGrayContrast(int value) { FDocument->SetGrayContrast(value); }
+  // The page scaled into `rect` of any canvas; nothing for a page outside the document.
+  void DrawPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect, bool gray) {
+    FDocument->DrawPage(pageNo, canvas, rect, gray);
+  }
+  // The page with its background and annotation layers, as the screen shows it.
+  void PreviewPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect) {
+    FDocument->PreviewPage(pageNo, canvas, rect);
+  }
+
+  // --- Multi-page TIFF (the document's, on the paper view's paper colour)
+  bool CanSaveAsTIF() const { return FDocument->CanSaveAsTIF(); }
+  void SaveAsTIF(const QString& fileName) { FDocument->SaveAsTIF(fileName); }
+  int SaveAsTIF(const QString& fileName, int dotsPerInch) {
+    return FDocument->SaveAsTIF(fileName, dotsPerInch);
+  }
+
+  // --- PDF (the document's)
+  bool CanSaveAsPDF() const { return FDocument->CanSaveAsPDF(); }
+  void SaveAsPDF(const QString& fileName) { FDocument->SaveAsPDF(fileName); }
+  const TPDFDocumentInfo& PDFDocumentInfo() const { return FDocument->PDFDocumentInfo(); }
+  TPDFDocumentInfo& PDFDocumentInfo() { return FDocument->PDFDocumentInfo(); }
+  void SetPDFDocumentInfo(const TPDFDocumentInfo& value) { FDocument->SetPDFDocumentInfo(value); }
+
+  // ===== The control's own =================================================================
+
+  // --- The paper view and its look
+  TPaperView* PaperViewControl() const { return FPaperView; }
+  TPaperViewOptions& PaperView() { return *FPaperViewOptions; }
+  // Copies the look field by field into the control's own options.
+  void SetPaperView(const TPaperViewOptions& value) { FPaperViewOptions->Assign(value); }
+
+  // --- Widgets captured as pictures on the page being recorded
+  gdi::TPoint PaintWinControl(std::int32_t x, std::int32_t y, QWidget& winControl);
+  gdi::TRect PaintWinControlEx(const gdi::TRect& rect, QWidget& winControl, bool proportinal,
+                               bool shrinkOnly, bool center);
+  gdi::TRect PaintWinControlEx2(const gdi::TRect& rect, QWidget& winControl, TVertAlign vertAlign,
+                                THorzAlign horzAlign);
 
   // --- Zoom and the visible part (the page in logical pixels: screen pixels at zoom 100)
   int Zoom() const { return FZoom; }
@@ -257,25 +295,11 @@ class TPreviewControl : public QAbstractScrollArea {
   QPoint ClientToPaper(const QPoint& pt) const;
   QPoint PaperToClient(const QPoint& pt) const;
 
-  // --- Painting
-  TGrayscaleOptions Grayscale() const { return FDocument->Grayscale(); }
-  void SetGrayscale(TGrayscaleOptions value) { FDocument->SetGrayscale(value); }
-  int GrayBrightness() const { return FDocument->GrayBrightness(); }
-  void SetGrayBrightness(int value) { FDocument->SetGrayBrightness(value); }
-  int GrayContrast() const { return FDocument->GrayContrast(); }
-  void SetGrayContrast(int value) { FDocument->SetGrayContrast(value); }
+  // --- Painting: the printable area
   bool ShowPrintableArea() const { return FShowPrintableArea; }
   void SetShowPrintableArea(bool value);
   QColor PrintableAreaColor() const { return FPrintableAreaColor; }
   void SetPrintableAreaColor(const QColor& value);
-  // The page scaled into `rect` of any canvas; nothing for a page outside the document.
-  void DrawPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect, bool gray) {
-    FDocument->DrawPage(pageNo, canvas, rect, gray);
-  }
-  // The page with its background and annotation layers, as the screen shows it.
-  void PreviewPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect) {
-    FDocument->PreviewPage(pageNo, canvas, rect);
-  }
 
   // --- Thumbnail views following the current page and the visible part (not owned)
   void RegisterThumbnailViewer(TThumbnailViewer* view);
@@ -285,20 +309,6 @@ class TPreviewControl : public QAbstractScrollArea {
   void UpdateThumbnails(int startIndex, int endIndex);
   void RepaintThumbnails(int startIndex, int endIndex);
   void RecolorThumbnails(bool onlyGrays);
-
-  // --- Multi-page TIFF (the document's, on the paper view's paper colour)
-  bool CanSaveAsTIF() const { return FDocument->CanSaveAsTIF(); }
-  void SaveAsTIF(const QString& fileName) { FDocument->SaveAsTIF(fileName); }
-  int SaveAsTIF(const QString& fileName, int dotsPerInch) {
-    return FDocument->SaveAsTIF(fileName, dotsPerInch);
-  }
-
-  // --- PDF (the document's)
-  bool CanSaveAsPDF() const { return FDocument->CanSaveAsPDF(); }
-  void SaveAsPDF(const QString& fileName) { FDocument->SaveAsPDF(fileName); }
-  const TPDFDocumentInfo& PDFDocumentInfo() const { return FDocument->PDFDocumentInfo(); }
-  TPDFDocumentInfo& PDFDocumentInfo() { return FDocument->PDFDocumentInfo(); }
-  void SetPDFDocumentInfo(const TPDFDocumentInfo& value) { FDocument->SetPDFDocumentInfo(value); }
 
   TNotifyEvent OnBeginDoc;
   TNotifyEvent OnEndDoc;

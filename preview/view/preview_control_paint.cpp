@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/app/rounding.h"
 #include "platform/gdi/painter_dc.h"
 #include "platform/gdi/qt_pen_brush.h"
-#include "preview/store/rounding.h"
 #include "preview/view/preview_control.h"
 
 namespace quenda::preview {
@@ -54,12 +54,12 @@ void TPreviewControl::DrawPrintableArea(gdi::vcl::TCanvas& canvas, const gdi::TR
   pen.SetStyle(gdi::vcl::psDot);
   pen.SetColor(ToColor(FPrintableAreaColor));
   for (const std::int32_t edge : {bounds.Left, bounds.Right}) {
-    const int x = rect.Left + RoundHalfEven(edge * scaleX);
+    const int x = rect.Left + app::RoundHalfEvenToInt(edge * scaleX);
     canvas.MoveTo(x, rect.Top);
     canvas.LineTo(x, rect.Bottom);
   }
   for (const std::int32_t edge : {bounds.Top, bounds.Bottom}) {
-    const int y = rect.Top + RoundHalfEven(edge * scaleY);
+    const int y = rect.Top + app::RoundHalfEvenToInt(edge * scaleY);
     canvas.MoveTo(rect.Left, y);
     canvas.LineTo(rect.Right, y);
   }

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/rounding.h"
 #include "platform/gdi/mul_div.h"
 #include "preview/document/event_raising.h"
-#include "preview/store/rounding.h"
 #include "preview/view/preview_control.h"
 
 namespace quenda::preview {
@@ -118,8 +118,8 @@ void TPreviewControl::CalculateViewSize(const QSize& space, QSize& size) {
               space.height()};
       break;
   }
-  FZoom =
-      RoundHalfEven(view.LogicalHeight(size.height()) * 100.0 / std::max(PageLogicalPixels().Y, 1));
+  FZoom = app::RoundHalfEvenToInt(view.LogicalHeight(size.height()) * 100.0 /
+                                  std::max(PageLogicalPixels().Y, 1));
 }
 
 QSize TPreviewControl::ViewArea() const {

@@ -10,14 +10,14 @@
 #include "platform/gdi/font_substitutions.h"
 #include "platform/printing/printer.h"
 #include "platform/printing/system_printer.h"
-#include "platform/printing/tests/cups_pdf.h"
 #include "print_object/print_object.h"
 #include "print_object/tests/print_rig.h"
+#include "testing/cups_pdf.h"
 
 namespace quenda::print_object {
 namespace {
 
-using namespace quenda::printing::testing;
+using namespace quenda::testing::cups;
 
 // Makes the PDF queue the program's printer; false when CUPS has no such queue.
 bool UsePdfQueue() {

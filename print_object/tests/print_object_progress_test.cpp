@@ -155,12 +155,12 @@ TEST(PrintObjectProgress, TheDialogsPrinterOrientationIsTakenAndTheReportKeepsIt
   // The user turns the paper and picks another paper in the dialog.
   windows.ChosenPages.reset();
   struct TTurningWindows : TTestWindows {
-    bool ExecutePrintDialog(TPageRange&) override {
+    bool ExecutePrintDialog(printing::TPrinter& printer, TPageRange&) override {
       printing::TDeviceMode mode;
       mode.Fields = printing::TDeviceMode::dmOrientation | printing::TDeviceMode::dmPaperSize;
       mode.Orientation = printing::TDeviceMode::kLandscape;
       mode.PaperSize = 9;  // A4
-      printing::TPrinter::Global().Device()->SetDeviceMode(mode);
+      printer.Device()->SetDeviceMode(mode);
       return true;
     }
   };

@@ -57,7 +57,7 @@ std::unique_ptr<TProgressDisplay> TTestWindows::MakeProgress() {
   return std::make_unique<TRecordedProgress>(*this);
 }
 
-bool TTestWindows::ExecutePrintDialog(TPageRange& range) {
+bool TTestWindows::ExecutePrintDialog(printing::TPrinter&, TPageRange& range) {
   OfferedRanges.push_back(range);
   if (!ChosenPages)
     return false;
@@ -69,7 +69,7 @@ bool TTestWindows::ExecutePrintDialog(TPageRange& range) {
 }
 
 TTestWindows& TestWindows() {
-  auto* windows = dynamic_cast<TTestWindows*>(&PrintWindows());
+  auto* windows = dynamic_cast<TTestWindows*>(&InstalledPrintWindows());
   if (windows == nullptr)
     throw std::logic_error("the test windows are not installed");
   return *windows;

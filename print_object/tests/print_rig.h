@@ -49,7 +49,7 @@ class TTestWindows : public TWindowlessRun {
   std::unique_ptr<TPreviewSurface> MakePreview() override;
   std::unique_ptr<TProgressDisplay> MakeProgress() override;
   // Offers every page ({0, 0}: takes the range offered), or cancels without ChosenPages.
-  bool ExecutePrintDialog(TPageRange& range) override;
+  bool ExecutePrintDialog(printing::TPrinter& printer, TPageRange& range) override;
   bool AskAbortPrinting() override { return AbortAnswer; }
   void ShowError(const QString& text) override { Messages.push_back(text); }
 };

@@ -14,7 +14,8 @@
 
 namespace quenda::print_object::windows {
 
-TPrintDialog::TPrintDialog(QWidget* parent) : QDialog(parent) {
+TPrintDialog::TPrintDialog(printing::TPrinter& printer, QWidget* parent)
+    : QDialog(parent), FPrinterObject(printer) {
   setWindowTitle(tr("Print"));
   FPrinter = new QComboBox;
   FPrinter->setObjectName(QStringLiteral("Printer"));
@@ -59,20 +60,20 @@ TPrintDialog::TPrintDialog(QWidget* parent) : QDialog(parent) {
   });
   connect(FToPage, &QSpinBox::valueChanged, this, someChosen);
   connect(FPrinter, &QComboBox::currentIndexChanged, this, [this](int index) {
-    printing::TPrinter::Global().SetPrinterIndex(index);
+    FPrinterObject.SetPrinterIndex(index);
     TakePrinterSettings();
   });
 }
 
 void TPrintDialog::TakePrinterSettings() {
-  const printing::TPrinterDevice* device = printing::TPrinter::Global().Device();
+  const printing::TPrinterDevice* device = FPrinterObject.Device();
   const bool landscape =
       device != nullptr && device->DeviceMode().Orientation == printing::TDeviceMode::kLandscape;
   (landscape ? FLandscape : FPortrait)->setChecked(true);
 }
 
 bool TPrintDialog::Execute(TPageRange& range) {
-  printing::TPrinter& printer = printing::TPrinter::Global();
+  printing::TPrinter& printer = FPrinterObject;
   const int chosenPrinter = printer.PrinterIndex();
   {
     const QSignalBlocker blocker(FPrinter);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "platform/printing/printer.h"
 #include "print_object/print_windows.h"
 
 class QComboBox;
@@ -11,10 +12,10 @@ class QSpinBox;
 namespace quenda::print_object::windows {
 
 // The print dialog of the recorded pages: the printer, its orientation and the pages to print.
-// The choices go to the program's printer object when the dialog is confirmed.
+// The choices go to the printer object it is given when the dialog is confirmed.
 class TPrintDialog : public QDialog {
  public:
-  explicit TPrintDialog(QWidget* parent = nullptr);
+  explicit TPrintDialog(printing::TPrinter& printer, QWidget* parent = nullptr);
 
   // Shows the dialog modally over the pages of `range`; true, with the printer set and the
   // chosen pages in `range`, when it is confirmed.
@@ -23,6 +24,7 @@ class TPrintDialog : public QDialog {
  private:
   void TakePrinterSettings();
 
+  printing::TPrinter& FPrinterObject;
   QComboBox* FPrinter;
   QRadioButton* FPortrait;
   QRadioButton* FLandscape;

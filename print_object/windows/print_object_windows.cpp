@@ -18,8 +18,8 @@ std::unique_ptr<TProgressDisplay> TPrintObjectWindows::MakeProgress() {
   return std::make_unique<TPrintBarForm>();
 }
 
-bool TPrintObjectWindows::ExecutePrintDialog(TPageRange& range) {
-  TPrintDialog dialog(QApplication::activeWindow());
+bool TPrintObjectWindows::ExecutePrintDialog(printing::TPrinter& printer, TPageRange& range) {
+  TPrintDialog dialog(printer, QApplication::activeWindow());
   return dialog.Execute(range);
 }
 

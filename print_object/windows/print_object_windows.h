@@ -10,7 +10,7 @@ class TPrintObjectWindows : public TPrintWindows {
  public:
   std::unique_ptr<TPreviewSurface> MakePreview() override;
   std::unique_ptr<TProgressDisplay> MakeProgress() override;
-  bool ExecutePrintDialog(TPageRange& range) override;
+  bool ExecutePrintDialog(printing::TPrinter& printer, TPageRange& range) override;
   bool AskAbortPrinting() override;
   void ShowError(const QString& text) override;
 };

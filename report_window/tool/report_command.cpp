@@ -82,15 +82,15 @@ std::unique_ptr<QTextDocument> ReadRichText(const TReportOptions& options, QText
 
 void PrintReport(preview::TPreviewDocument& document, bool wait, QTextStream& out) {
   bool finished = false;
-  document.OnAfterPrint = [&finished](preview::TPreviewDocument&) {
-    finished = !preview::TPreviewDocument::Printer().Aborted();
+  document.OnAfterPrint = [&finished](preview::TPreviewDocument& printed) {
+    finished = !printed.Printer().Aborted();
   };
   document.Print();
   document.OnAfterPrint = nullptr;
   if (!finished) {
     throw std::runtime_error("the print job was aborted");
   }
-  const QString requestId = preview::TPreviewDocument::Printer().LastRequestId();
+  const QString requestId = document.Printer().LastRequestId();
   if (preview::tool::ReportRequest(requestId, wait, out) != 0) {
     throw std::runtime_error(
         QStringLiteral("the print job %1 did not complete").arg(requestId).toStdString());
@@ -119,8 +119,9 @@ class TRegisterReader {
   TMasterReportData Read(int loanNumber) {
     if (!SelectLoan(FStore, loanNumber)) {
       // The caller names the loan already.
-      throw std::runtime_error(
-          QStringLiteral("not in the register, which holds %1 loans").arg(LoanCount()).toStdString());
+      throw std::runtime_error(QStringLiteral("not in the register, which holds %1 loans")
+                                   .arg(LoanCount())
+                                   .toStdString());
     }
     return ReadMasterReportData(FStore, Installment(), FPicture);
   }
@@ -208,7 +209,7 @@ void CreateFolder(const QString& folder) {
 
 int RunReportCommand(const TReportOptions& options, QTextStream& out, QTextStream& progress) {
   if (options.Print) {
-    preview::TPreviewDocument::Printer().SelectNamed(options.PrinterName);
+    printing::TPrinter::Global().SelectNamed(options.PrinterName);
   }
   TRegisterReader reader(options);
   const std::unique_ptr<QTextDocument> richText = ReadRichText(options, progress);

@@ -8,14 +8,14 @@
 #include <QPainter>
 
 #include "platform/printing/printer.h"
-#include "platform/printing/tests/cups_pdf.h"
+#include "testing/cups_pdf.h"
 
 namespace quenda::printing {
 namespace {
 
 // The bounding box of the dark pixels of the PDF's first page.
 QRect InkOf(const QString& pdf) {
-  const QImage page = testing::RenderPdfPage(pdf, 1, 20);
+  const QImage page = testing::cups::RenderPdfPage(pdf, 1, 20);
   QRect ink;
   for (int y = 0; y < page.height(); ++y) {
     for (int x = 0; x < page.width(); ++x) {
@@ -28,9 +28,9 @@ QRect InkOf(const QString& pdf) {
 }
 
 TEST(SystemPrinter, PaperCodeAndOrientationReachTheSpooledJob) {
-  const QPrinterInfo info = testing::PdfQueue();
+  const QPrinterInfo info = testing::cups::PdfQueue();
   if (info.isNull()) {
-    GTEST_SKIP() << "no CUPS queue \"" << testing::kPdfQueue
+    GTEST_SKIP() << "no CUPS queue \"" << testing::cups::kPdfQueue
                  << "\" (scripts/test-services.sh adds it where CUPS can run)";
   }
   auto device = std::make_shared<TSystemPrinter>(info);
@@ -59,10 +59,10 @@ TEST(SystemPrinter, PaperCodeAndOrientationReachTheSpooledJob) {
     printer.Job().Painter().fillRect(QRect(0, 0, page.width(), page.height() / 20), Qt::black);
     printer.EndDoc();
 
-    const QString pdf = testing::WaitForPdf(title);
+    const QString pdf = testing::cups::WaitForPdf(title);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF for job " << title.toStdString() << " in "
-                                << testing::PdfOutputFolder().toStdString();
-    const QString points = testing::PageSizeInPoints(pdf);
+                                << testing::cups::PdfOutputFolder().toStdString();
+    const QString points = testing::cups::PageSizeInPoints(pdf);
     EXPECT_EQ(points, c.points) << pdf.toStdString();
     const QRect ink = InkOf(pdf);
     ASSERT_FALSE(ink.isEmpty());

@@ -14,13 +14,13 @@
 #include "platform/printing/printer_error.h"
 #include "platform/printing/spooled_job.h"
 #include "platform/printing/system_printer.h"
-#include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/tests/document_fixture.h"
+#include "testing/cups_pdf.h"
 
 namespace quenda::preview {
 namespace {
 
-namespace cups = printing::testing;
+namespace cups = quenda::testing::cups;
 using testing::InkBounds;
 using testing::TPrinterScope;
 
@@ -200,7 +200,7 @@ TEST_F(CupsPrintingTest, OnlyAWholeJobReachesTheQueue) {
     } catch (const std::runtime_error& error) {
       EXPECT_STREQ(error.what(), "the page cannot be drawn");
     }
-    const QString requestId = TPreviewDocument::Printer().LastRequestId();
+    const QString requestId = FDocument.Printer().LastRequestId();
     if (!c.Arrives) {
       EXPECT_TRUE(requestId.isEmpty()) << requestId.toStdString();
       EXPECT_EQ(SpooledJobsTitled(cups::kPdfQueue, title), 0);
@@ -237,7 +237,7 @@ TEST_F(CupsPrintingTest, AQueueThatRefusesJobsIsAnErrorNamingItAndItsReason) {
         << error.what();
     EXPECT_TRUE(message.contains("not accepting jobs")) << error.what();
   }
-  EXPECT_TRUE(TPreviewDocument::Printer().Aborted());
+  EXPECT_TRUE(FDocument.Printer().Aborted());
   EXPECT_EQ(SpooledJobsTitled(cups::kRejectingQueue, "quenda-refused"), 0);
 }
 

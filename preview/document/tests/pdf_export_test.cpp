@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "platform/pdf/pdf_writer.h"
-#include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/pdf_library.h"
 #include "preview/document/tests/document_fixture.h"
+#include "testing/cups_pdf.h"
 
 namespace quenda::preview {
 namespace {
 
-namespace poppler = printing::testing;
+namespace poppler = quenda::testing::cups;
 using poppler::PassesQpdfCheck;
 using testing::InkBounds;
 using testing::RecordDocument;

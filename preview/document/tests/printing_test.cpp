@@ -190,7 +190,7 @@ TEST_F(PrintingTest, EventsAndTheEndOfEveryKindOfJob) {
     FDocument.OnBeforePrint = [&log](TPreviewDocument&) { log.push_back("BeforePrint"); };
     FDocument.OnAfterPrint = [&log](TPreviewDocument& d) {
       EXPECT_EQ(d.State(), psPrinting);
-      EXPECT_FALSE(TPreviewDocument::Printer().Printing());
+      EXPECT_FALSE(d.Printer().Printing());
       log.push_back("AfterPrint");
     };
     FDocument.OnProgress = [&log](TPreviewDocument&, int done, int total) {
@@ -207,7 +207,7 @@ TEST_F(PrintingTest, EventsAndTheEndOfEveryKindOfJob) {
     }
     EXPECT_EQ(log, c.log);
     EXPECT_EQ(FDocument.State(), psReady);
-    EXPECT_FALSE(TPreviewDocument::Printer().Printing());
+    EXPECT_FALSE(FDocument.Printer().Printing());
     if (c.refuseJob) {
       EXPECT_EQ(FPrinter->Jobs().size(), jobsBefore);
       continue;

@@ -13,12 +13,12 @@
 
 #include "platform/emf/emf_error.h"
 #include "platform/imaging/tests/tiff_frames.h"
-#include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/tests/document_fixture.h"
 #include "preview/store/preview_errors.h"
 #include "preview/store/stream_errors.h"
 #include "preview/store/tests/emf_pages.h"
 #include "preview/tool/pages_commands.h"
+#include "testing/cups_pdf.h"
 
 namespace quenda::preview::tool {
 namespace {
@@ -168,8 +168,8 @@ TEST_F(PagesToolTest, RunsWithoutADisplayOrAPlatformSetting) {
   }
   EXPECT_EQ(imaging::testing::ReadTiffFrames(Path("out.tif")).size(), 3u);
   EXPECT_EQ(QImage(Path("out.png")).size(), QSize(76, 76));  // 20 mm at 96 dots per inch
-  EXPECT_EQ(printing::testing::PageCountOf(Path("out.pdf")), 3);
-  EXPECT_TRUE(printing::testing::PassesQpdfCheck(Path("out.pdf")));
+  EXPECT_EQ(quenda::testing::cups::PageCountOf(Path("out.pdf")), 3);
+  EXPECT_TRUE(quenda::testing::cups::PassesQpdfCheck(Path("out.pdf")));
 }
 
 // The tool on a disk that takes no more than a few hundred bytes per file.
@@ -352,8 +352,8 @@ TEST_F(PagesToolTest, PrintersListsTheQueuesWithTheSystemsDefaultMarked) {
 
 // The program on the real queue of scripts/test-services.sh.
 TEST_F(PagesToolTest, PrintReachesTheSystemsQueue) {
-  if (printing::testing::PdfQueue().isNull()) {
-    GTEST_SKIP() << "no CUPS queue \"" << printing::testing::kPdfQueue
+  if (quenda::testing::cups::PdfQueue().isNull()) {
+    GTEST_SKIP() << "no CUPS queue \"" << quenda::testing::cups::kPdfQueue
                  << "\" (scripts/test-services.sh adds it where CUPS can run)";
   }
   const QString file = Pack({});
@@ -366,7 +366,7 @@ TEST_F(PagesToolTest, PrintReachesTheSystemsQueue) {
   damaged[second - 40] = '\x7f';
   damaged[second - 39] = '\x7f';
   Write(Path("damaged.ppv"), damaged);
-  const QDir spool(printing::testing::PdfOutputFolder());
+  const QDir spool(quenda::testing::cups::PdfOutputFolder());
   for (const QString& old : spool.entryList({"damaged*"})) {
     QFile::remove(spool.filePath(old));
   }
@@ -377,18 +377,18 @@ TEST_F(PagesToolTest, PrintReachesTheSystemsQueue) {
   };
   for (const Case& c :
        {Case{{"printers"}, 0, ""},
-        Case{{"print", Path(title), "--printer", printing::testing::kPdfQueue, "--pages", "3,1",
+        Case{{"print", Path(title), "--printer", quenda::testing::cups::kPdfQueue, "--pages", "3,1",
               "--wait"},
              0,
              "page 1 of 2\npage 2 of 2\n"},
         Case{{"print", Path(title), "--printer", "NoSuchQueue"},
              1,
              "quenda-pages: there is no printer named \"NoSuchQueue\"\n"},
-        Case{{"print", Path(title), "--printer", printing::testing::kRejectingQueue},
+        Case{{"print", Path(title), "--printer", quenda::testing::cups::kRejectingQueue},
              1,
              "is not accepting jobs.\n"},
-        Case{{"print", Path("damaged.ppv"), "--printer", printing::testing::kPdfQueue, "--pages",
-              "1,2,3"},
+        Case{{"print", Path("damaged.ppv"), "--printer", quenda::testing::cups::kPdfQueue,
+              "--pages", "1,2,3"},
              1,
              "page 2 of 3\nquenda-pages: "}}) {
     SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -403,23 +403,24 @@ TEST_F(PagesToolTest, PrintReachesTheSystemsQueue) {
     if (c.args.contains("--wait")) {
       // As lp says it, then how the job ended.
       const QRegularExpressionMatch request =
-          QRegularExpression(QString("request id is (%1-\\d+)\n").arg(printing::testing::kPdfQueue))
+          QRegularExpression(
+              QString("request id is (%1-\\d+)\n").arg(quenda::testing::cups::kPdfQueue))
               .match(output);
       ASSERT_TRUE(request.hasMatch()) << output.toStdString();
       EXPECT_TRUE(output.endsWith(request.captured(1) + " completed\n")) << output.toStdString();
     }
     if (c.args.front() == "printers") {
       EXPECT_TRUE(output.contains(
-          QRegularExpression(QString("^%1( \\(default\\))?$").arg(printing::testing::kPdfQueue),
+          QRegularExpression(QString("^%1( \\(default\\))?$").arg(quenda::testing::cups::kPdfQueue),
                              QRegularExpression::MultilineOption)));
     }
   }
-  const QString pdf = printing::testing::WaitForPdf(title.chopped(4));
+  const QString pdf = quenda::testing::cups::WaitForPdf(title.chopped(4));
   ASSERT_FALSE(pdf.isEmpty());
-  EXPECT_EQ(printing::testing::PdfInfoField(pdf, "Pages"), "2");
+  EXPECT_EQ(quenda::testing::cups::PdfInfoField(pdf, "Pages"), "2");
   QFile::remove(pdf);
   // The job that failed at its damaged page gave the queue nothing, not even its first page.
-  EXPECT_TRUE(QDir(printing::testing::PdfOutputFolder()).entryList({"damaged*"}).isEmpty());
+  EXPECT_TRUE(QDir(quenda::testing::cups::PdfOutputFolder()).entryList({"damaged*"}).isEmpty());
 }
 
 }  // namespace

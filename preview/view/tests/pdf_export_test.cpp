@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/tests/document_fixture.h"
 #include "preview/view/preview_control.h"
+#include "testing/cups_pdf.h"
 
 namespace quenda::preview {
 namespace {
@@ -35,10 +35,10 @@ TEST(PreviewControlPdfTest, ExportsTheDocumentWithTheControlsInformationAndEvent
   EXPECT_EQ(log, (std::vector<std::string>{"State " + std::to_string(psSavingPDF), "Progress 0/3",
                                            "Page 1", "Progress 1/3", "Page 2", "Progress 2/3",
                                            "Page 3", "Progress 3/3", "State 0"}));
-  EXPECT_EQ(printing::testing::PageCountOf(pdf), 2);
-  EXPECT_EQ(printing::testing::PdfInfoField(pdf, "Title"), "Master Report");
-  EXPECT_EQ(printing::testing::PdfInfoField(pdf, "Author"), "Quenda");
-  EXPECT_TRUE(printing::testing::PassesQpdfCheck(pdf));
+  EXPECT_EQ(quenda::testing::cups::PageCountOf(pdf), 2);
+  EXPECT_EQ(quenda::testing::cups::PdfInfoField(pdf, "Title"), "Master Report");
+  EXPECT_EQ(quenda::testing::cups::PdfInfoField(pdf, "Author"), "Quenda");
+  EXPECT_TRUE(quenda::testing::cups::PassesQpdfCheck(pdf));
 }
 
 }  // namespace

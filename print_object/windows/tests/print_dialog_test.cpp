@@ -27,8 +27,7 @@ TEST(PrintDialog, TheChosenPrinterOrientationAndPagesAreTakenOnlyWhenConfirmed) 
     setup.Name = name;
     devices.push_back(std::make_shared<printing::TVirtualPrinter>(setup));
   }
-  printing::TPrinter::SetGlobal(std::make_unique<printing::TPrinter>(devices, 0));
-  printing::TPrinter& printer = printing::TPrinter::Global();
+  printing::TPrinter printer(devices, 0);
 
   struct Case {
     bool confirm;
@@ -66,7 +65,7 @@ TEST(PrintDialog, TheChosenPrinterOrientationAndPagesAreTakenOnlyWhenConfirmed) 
       auto* buttons = dialog.findChild<QDialogButtonBox*>();
       buttons->button(c.confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
     });
-    TPrintDialog dialog;
+    TPrintDialog dialog(printer);
     EXPECT_EQ(dialog.Execute(range), c.confirm);
     EXPECT_EQ(printer.PrinterIndex(), c.printerAfter);
     EXPECT_EQ(std::tuple(range.FromPage, range.ToPage),

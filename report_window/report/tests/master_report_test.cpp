@@ -14,12 +14,12 @@
 
 #include "platform/app/error_handler.h"
 #include "platform/gdi/vcl_bitmap.h"
-#include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/preview_document.h"
 #include "preview/document/tests/document_fixture.h"
 #include "report_window/report/report_dates.h"
 #include "report_window/report/report_defaults.h"
 #include "report_window/report/tests/recorded_page.h"
+#include "testing/cups_pdf.h"
 #include "testing/reading.h"
 
 namespace quenda::report {
@@ -298,7 +298,7 @@ TEST_F(MasterReportTest, ANoteAndTheRichTextPageReadAsTheirText) {
         quenda::testing::ReadsAs(RenderPage(FDocument, pageNo, kDotsPerInch / 2540.0), expected))
         << "our drawing of page " << pageNo;
     EXPECT_TRUE(quenda::testing::ReadsAs(
-        printing::testing::RenderPdfPage(pdf, pageNo, kDotsPerInch), expected))
+        quenda::testing::cups::RenderPdfPage(pdf, pageNo, kDotsPerInch), expected))
         << "poppler's drawing of page " << pageNo;
   }
 }

@@ -23,11 +23,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/preview_document.h"
 #include "report_window/report/master_report.h"
 #include "report_window/report/report_dates.h"
 #include "report_window/report/report_defaults.h"
+#include "testing/cups_pdf.h"
 
 namespace quenda::report::tool {
 namespace {
@@ -119,8 +119,8 @@ struct TReportMaker {
 // pages: the creation date, and the identifiers the engine makes of it and draws at random.
 QByteArray ComparablePdf(const QString& file) {
   const QString expanded = file + ".qdf";
-  printing::testing::Run("qpdf",
-                         {"--qdf", "--object-streams=disable", "--static-id", file, expanded});
+  quenda::testing::cups::Run("qpdf",
+                             {"--qdf", "--object-streams=disable", "--static-id", file, expanded});
   QFile read(expanded);
   EXPECT_TRUE(read.open(QIODevice::ReadOnly)) << expanded.toStdString();
   QString text = QString::fromLatin1(read.readAll());

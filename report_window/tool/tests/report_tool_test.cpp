@@ -14,9 +14,9 @@
 #include "loan_register/demo_data.h"
 #include "loan_register/loan_tables.h"
 #include "platform/emf/tests/recorded_text.h"
-#include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/preview_document.h"
 #include "report_window/tool/report_output.h"
+#include "testing/cups_pdf.h"
 #include "testing/reading.h"
 
 namespace quenda::report {
@@ -77,13 +77,14 @@ class ReportToolTest : public ::testing::Test {
 
   // A note and the rich-text page of a report's PDF, drawn by poppler, read back by OCR.
   void ExpectReadable(const QString& pdf, const QString& client, const QString& richText) const {
-    const QImage note = printing::testing::RenderPdfPage(pdf, 1, 200);
+    const QImage note = quenda::testing::cups::RenderPdfPage(pdf, 1, 200);
     EXPECT_TRUE(quenda::testing::ReadsAs(
         note, "Pagaré Número: 1/12 Yo, " + client +
                   " , mayor de edad, identificado/a como aparece al pie de mi firma, actuando en "
                   "nombre propio, por medio del presente escrito manifiesto, lo siguiente:"))
         << pdf.toStdString() << ", page 1";
-    EXPECT_TRUE(quenda::testing::ReadsAs(printing::testing::RenderPdfPage(pdf, 14, 200), richText))
+    EXPECT_TRUE(
+        quenda::testing::ReadsAs(quenda::testing::cups::RenderPdfPage(pdf, 14, 200), richText))
         << pdf.toStdString() << ", page 14";
   }
 
@@ -115,7 +116,7 @@ int TiffFrames(const QString& file) {
 }
 
 QString PdfInfoField(const QString& pdf, const QString& field) {
-  return printing::testing::PdfInfoField(pdf, field);
+  return quenda::testing::cups::PdfInfoField(pdf, field);
 }
 
 TEST_F(ReportToolTest, OneLoanToAPageFileATiffAndAPdf) {
@@ -147,11 +148,11 @@ TEST_F(ReportToolTest, OneLoanToAPageFileATiffAndAPdf) {
 
   const TRun pdf = Run({"--loan", "5", "-o", Path("carla.pdf")});
   ASSERT_EQ(pdf.ExitCode, 0) << pdf.Err.toStdString();
-  EXPECT_FALSE(printing::testing::Run("qpdf", {"--check", Path("carla.pdf")}).isEmpty());
+  EXPECT_FALSE(quenda::testing::cups::Run("qpdf", {"--check", Path("carla.pdf")}).isEmpty());
   EXPECT_EQ(PdfInfoField(Path("carla.pdf"), "Pages"), "14");
   EXPECT_EQ(PdfInfoField(Path("carla.pdf"), "Title"), "Master Report");
   EXPECT_EQ(PdfInfoField(Path("carla.pdf"), "Producer"), "Quenda Preview Engine");
-  const QString text = printing::testing::Run("pdftotext", {Path("carla.pdf"), "-"});
+  const QString text = quenda::testing::cups::Run("pdftotext", {Path("carla.pdf"), "-"});
   EXPECT_TRUE(text.contains("Yo, Carla Méndez , mayor de edad"));
   EXPECT_TRUE(text.contains("Pagaré Número: 12/12"));
   ExpectReadable(Path("carla.pdf"), "Carla Méndez", richText);
@@ -220,10 +221,10 @@ TEST_F(ReportToolTest, AllLoansIntoAFolderWithProgress) {
 }
 
 TEST_F(ReportToolTest, PrintsThroughTheSpooler) {
-  if (printing::testing::PdfQueue().isNull()) {
+  if (quenda::testing::cups::PdfQueue().isNull()) {
     GTEST_SKIP() << "CUPS with the QuendaPDF queue is not running (scripts/test-services.sh)";
   }
-  const QDir spool(printing::testing::PdfOutputFolder());
+  const QDir spool(quenda::testing::cups::PdfOutputFolder());
   for (const QString& old : spool.entryList({"*loan_5_*"}, QDir::Files)) {
     QFile::remove(spool.filePath(old));
   }
@@ -231,10 +232,10 @@ TEST_F(ReportToolTest, PrintsThroughTheSpooler) {
   const TRun run = Run({"--loan", "5", "--print", "--printer", "QuendaPDF"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
   // The back end writes the job title with underscores for spaces.
-  const QString pdf = printing::testing::WaitForPdf("loan_5");
+  const QString pdf = quenda::testing::cups::WaitForPdf("loan_5");
   ASSERT_FALSE(pdf.isEmpty());
-  EXPECT_EQ(printing::testing::PdfInfoField(pdf, "Pages"), "14");
-  const QString text = printing::testing::Run("pdftotext", {"-layout", pdf, "-"});
+  EXPECT_EQ(quenda::testing::cups::PdfInfoField(pdf, "Pages"), "14");
+  const QString text = quenda::testing::cups::Run("pdftotext", {"-layout", pdf, "-"});
   EXPECT_TRUE(text.contains("Pagaré Número: 12/12")) << text.left(400).toStdString();
   EXPECT_TRUE(text.contains("Carla Méndez"));
   ExpectReadable(pdf, "Carla Méndez", richText);

@@ -14,16 +14,16 @@
 #include "loan_register/form1.h"
 #include "platform/dbwidgets/db_grid.h"
 #include "platform/emf/metafile.h"
-#include "platform/printing/tests/cups_pdf.h"
 #include "preview/document/preview_document.h"
 #include "preview/view/preview_control.h"
 #include "report_window/window/page_clipboard.h"
 #include "report_window/window/tests/main_form_fixture.h"
+#include "testing/cups_pdf.h"
 
 namespace quenda::report_window::testing {
 namespace {
 
-namespace cups = printing::testing;
+namespace cups = quenda::testing::cups;
 
 constexpr int kReportPages = 14;
 

@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
-namespace quenda::printing::testing {
+namespace quenda::testing::cups {
 
 inline constexpr char kPdfQueue[] = "QuendaPDF";
 // A queue on the same back end set to refuse jobs.
@@ -113,4 +113,4 @@ inline QImage RenderPdfPage(const QString& pdf, int page, int dotsPerInch) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
-}  // namespace quenda::printing::testing
+}  // namespace quenda::testing::cups
