@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
   quenda::loan_register::TForm1 form1(folder, password ? std::move(*password) : QString());
   // Made hidden; a double click on a loan shows it in place of the register.
   quenda::report_window::TMainForm mainForm(form1, application.arguments().mid(1), folder);
-  form1.showMaximized();
+  mainForm.ShowFirstWindow();
   return application.exec();
 }

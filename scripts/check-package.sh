@@ -34,6 +34,33 @@ rm -rf "$data"
 gio mime application/x-quenda-pages 2>/dev/null | grep -q mx.quenda.Quenda.desktop ||
   { echo "page files do not open in Quenda"; status=1; }
 
+# A page file opened as a file manager opens it (through its desktop entry, on a real X display
+# with a window manager) comes up in the report window.
+display=90
+while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
+Xvfb :$display -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'pkill -f -- "$data/" || true; kill $xvfb 2>/dev/null || true' EXIT
+export DISPLAY=:$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+data=$(mktemp -d)
+export QUENDA_DATA_DIR="$data" QUENDA_DB_PASSWORD=20261215
+/usr/bin/quenda-register init "$data" --demo >/dev/null
+/usr/bin/quenda-report "$data" --loan 1 -o "$data/Pagarés.ppv" >/dev/null
+gio open "$data/Pagarés.ppv"
+shown=""
+for _ in $(seq 100); do
+  if xwininfo -name "Print Preview Master Report Dulvo" 2>/dev/null | grep -q IsViewable; then
+    shown=yes
+    break
+  fi
+  sleep 0.2
+done
+[ -n "$shown" ] || { echo "a page file opened from the desktop shows no report window"; status=1; }
+pkill -f -- "$data/Pagarés.ppv" || true
+rm -rf "$data"
+
 DEBIAN_FRONTEND=noninteractive $sudo apt-get purge -y -qq quenda >/dev/null
 while read -r f; do
   if [ -f "$f" ]; then echo "left behind: $f"; status=1; fi

@@ -1,6 +1,8 @@
 #include "preview/store/page_info.h"
 
+#include <QFile>
 #include <QString>
+#include <algorithm>
 
 #include "preview/store/preview_errors.h"
 #include "preview/store/stream_header.h"
@@ -40,6 +42,13 @@ bool ReadPageInfo(QIODevice& stream, TPageInfo& info) {
   info = {static_cast<TPrinterOrientation>(orientation), static_cast<TPaperType>(paperType), width,
           height};
   return true;
+}
+
+bool IsPageFile(const QString& fileName) {
+  QFile file(fileName);
+  const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+  return start.size() == 4 &&
+         std::equal(start.begin(), start.end(), PageInfoHeader.Signature.begin());
 }
 
 }  // namespace quenda::preview

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QString>
 #include <cstdint>
 
 #include "preview/store/paper_sizes.h"
@@ -29,5 +30,9 @@ void WritePageInfo(QIODevice& stream, const TPageInfo& info);
 // millimetre or above kMaxPageExtent) fails with EPreviewLoadError, a short stream with
 // EReadError.
 bool ReadPageInfo(QIODevice& stream, TPageInfo& info);
+
+// Whether the file opens with a page-information block's signature: how a page file named on a
+// command line is told from another file, whatever its name. False for a file that cannot be read.
+bool IsPageFile(const QString& fileName);
 
 }  // namespace quenda::preview

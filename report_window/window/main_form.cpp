@@ -11,10 +11,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <utility>
 
 #include "loan_register/form1.h"
 #include "platform/app/error_handler.h"
 #include "platform/richtext/rich_edit.h"
+#include "preview/store/page_info.h"
 #include "preview/view/page_setup_dialog.h"
 #include "preview/view/preview_control.h"
 #include "preview/view/thumbnail_view.h"
@@ -140,7 +142,9 @@ void TMainForm::FormCreate(const QStringList& arguments, const QString& programF
   Brightness->setValue(PrintPreview->GrayBrightness());
   Contrast->setValue(PrintPreview->GrayContrast());
 
-  if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile()) {
+  if (!arguments.isEmpty() && preview::IsPageFile(arguments.first())) {
+    FStartPageFile = arguments.first();
+  } else if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile()) {
     RichEdit1->LoadFromFile(arguments.first());
     return;
   }
@@ -176,8 +180,23 @@ bool TMainForm::IsOwnWindow(QWindow* window) const {
   return false;
 }
 
+void TMainForm::ShowFirstWindow() {
+  if (FStartPageFile.isEmpty()) {
+    Form1.showMaximized();
+    return;
+  }
+  Form1.hide();
+  show();
+  raise();
+  activateWindow();
+}
+
 void TMainForm::FormActivate() {
   repaint();
+  if (!FStartPageFile.isEmpty()) {
+    PrintPreview->LoadFromFile(std::exchange(FStartPageFile, {}));
+    return;
+  }
   GeneratePages();
 }
 

@@ -53,11 +53,17 @@ class TPrinterSetupDialog;
 class TMainForm : public QMainWindow {
  public:
   // `form1` is the register window the report reads its records from, shown again when this
-  // window closes. `arguments` are the program's command-line arguments after its name;
-  // `programFolder` is where "ZAZEVIVO.rtf" is looked for.
+  // window closes. `arguments` are the program's command-line arguments after its name: a
+  // rich-text file for the report's last pages, or a page file to show; `programFolder` is where
+  // "ZAZEVIVO.rtf" is looked for.
   TMainForm(loan_register::TForm1& form1, const QStringList& arguments,
             const QString& programFolder, QWidget* parent = nullptr);
   ~TMainForm() override;
+
+  // Shows the program's first window: the register, or, when the program was started on a page
+  // file (a double click on one in a file manager), this window with that file's pages, loaded
+  // as the Open button loads them.
+  void ShowFirstWindow();
 
   loan_register::TForm1& Form1;
 
@@ -237,6 +243,9 @@ class TMainForm : public QMainWindow {
   std::vector<QWidget*> RunCommands() const;
 
   std::unique_ptr<report::TMasterReport> FReport;
+  // The page file named on the command line, until the window's first activation shows it in
+  // place of the loan's report.
+  QString FStartPageFile;
   // Whether the window that had the focus last was this one or one of its own.
   bool FLastFocusOwn = false;
 };

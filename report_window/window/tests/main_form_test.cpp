@@ -330,6 +330,12 @@ TEST_F(ReportWindow, GrayscaleToggleShowsItsPanelAndResetZeroesBothSliders) {
 TEST_F(ReportWindow, RichTextComesFromTheFirstArgumentThenBesideTheProgramThenTheDefault) {
   const QString argument = FilePath("argument.rtf");
   WriteRichText(argument, "Text of the argument");
+  // A page file is shown as pages, not read as the report's text (whatever its name).
+  const QString pageFile = FilePath("pages.rtf");
+  QFile pages(pageFile);
+  ASSERT_TRUE(pages.open(QIODevice::WriteOnly));
+  pages.write("QVPI\x50\x05");
+  pages.close();
   struct Case {
     QStringList Arguments;
     const char* BesideProgram;  // the name of the file beside the program, if any
@@ -339,6 +345,7 @@ TEST_F(ReportWindow, RichTextComesFromTheFirstArgumentThenBesideTheProgramThenTh
       {{argument, "ignored.rtf"}, "ZAZEVIVO.rtf", "Text of the argument"},
       {{}, "ZAZEVIVO.rtf", "Text beside the program"},
       {{FilePath("missing.rtf")}, "ZAZEVIVO.rtf", "Text beside the program"},
+      {{pageFile}, "ZAZEVIVO.rtf", "Text beside the program"},
       // Named as the default text names it: found on a file system that tells case apart.
       {{}, "ZazeVivo.rtf", "Text beside the program"},
       {{}, "zazevivo.RTF", "Text beside the program"},
@@ -356,6 +363,32 @@ TEST_F(ReportWindow, RichTextComesFromTheFirstArgumentThenBesideTheProgramThenTh
     MakeWindows(c.Arguments);
     EXPECT_EQ(mainForm->RichEdit1->toPlainText().trimmed().toStdString(), c.Expected);
   }
+}
+
+// Started on a page file (a double click on it in a file manager), the program shows its pages in
+// place of the register; coming back from another window builds the loan's report as always.
+TEST_F(ReportWindow, StartedOnAPageFileShowsItsPagesInPlaceOfTheRegister) {
+  MakeWindows();
+  OpenReportOnLoan(0);
+  mainForm->AddPageMenuItem->trigger();
+  const QString pageFile = FilePath("Pagarés de Dulvo.ppv");
+  mainForm->PrintPreview->SaveToFile(pageFile);
+  const QByteArray addedPage = PageBytes(*mainForm->PrintPreview, kReportPages + 1);
+  mainForm.reset();
+  form1.reset();
+
+  MakeWindows({pageFile});
+  mainForm->ShowFirstWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mainForm.get()));
+  preview::TPreviewControl& preview = *mainForm->PrintPreview;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return preview.TotalPages() == kReportPages + 1; }))
+      << preview.TotalPages() << " pages";
+  EXPECT_FALSE(form1->isVisible());
+  EXPECT_EQ(PageBytes(preview, kReportPages + 1), addedPage);
+
+  ActivateAgain();
+  EXPECT_EQ(preview.TotalPages(), kReportPages) << "the loan's report, built anew";
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 }
 
 // What the window shows of the rich-text page and of a note at twice their size, read back by OCR.
