@@ -110,12 +110,14 @@ TEST(RegisterCsv, ExportShowsEachLoansSummaryAndRecordsWithoutLoans) {
   EXPECT_EQ(lines[7], "");
 }
 
+// cartera_libreoffice.csv is LibreOffice Calc 7.4's own output for the sheet cartera.fods
+// (soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1'): semicolons,
+// every text quoted, a line break inside a cell, the rate shown with a Spanish decimal comma.
 TEST(RegisterCsv, ImportsASpreadsheetsSemicolonFileMatchingRecordsByName) {
   TScratchRegister reg;
-  AddAgent(reg.store,
-           {"Óscar Ibáñez", "014320655501234567", "Zapopan", "Ibáñez", "Le prestamos"});
+  AddAgent(reg.store, {"Óscar Ibáñez", "014320655501234567", "Zapopan", "Ibáñez", "Le prestamos"});
   const TImportCounts counts =
-      ImportRegisterCsv(reg.store, QUENDA_CSV_TEST_DATA "/libreoffice_semicolon.csv", true);
+      ImportRegisterCsv(reg.store, QUENDA_CSV_TEST_DATA "/cartera_libreoffice.csv", true);
   // Óscar is the register's agent already; María's second loan is hers, not a new client's.
   EXPECT_EQ(counts.Agents, 1);
   EXPECT_EQ(counts.Clients, 2);
@@ -125,7 +127,7 @@ TEST(RegisterCsv, ImportsASpreadsheetsSemicolonFileMatchingRecordsByName) {
       QStringList({"agent|Óscar Ibáñez|014320655501234567|Zapopan|Ibáñez|Le prestamos",
                    "agent|José Ñúñez|002180700012345678|Guadalajara|Préstamos Ñúñez; "
                    "S.A.|Crédito \"fácil\"",
-                   "client|José Ñúñez|María Pérez|3312345678|Av. Juárez 120,\r\nint. 4",
+                   "client|José Ñúñez|María Pérez|3312345678|Av. Juárez 120,\nint. 4",
                    "client|José Ñúñez|Ángel Gómez|3323456789|Calle Hidalgo 45",
                    "loan|María Pérez|2026-01-15|10000|2.5", "loan|María Pérez|2026-06-01|5000|3"}));
 }
