@@ -15,6 +15,15 @@
 #include "platform/app/file_errors.h"
 
 namespace quenda::app {
+namespace {
+
+void RefuseUnwritableTarget(const QString& target) {
+  if (const QString reason = UnwritableTargetReason(target); !reason.isEmpty()) {
+    throw EFileCreateError(FileErrorMessage(TFileFailure::Create, target, reason));
+  }
+}
+
+}  // namespace
 
 QString WriteFailureReason(const QIODevice& device, int error) {
   const auto* file = qobject_cast<const QFileDevice*>(&device);
@@ -29,8 +38,9 @@ QString WriteFailureReason(const QIODevice& device, int error) {
 }
 
 void WriteFileSafely(const QString& fileName, const std::function<void(QIODevice& file)>& write) {
-  // QSaveFile refuses a target the user may not write; the working file takes the target's
-  // permissions here, as Qt leaves it with the owner's alone.
+  // Refused as every other writer refuses it, with the system's reason; the working file takes the
+  // target's permissions here, as Qt leaves it with the owner's alone.
+  RefuseUnwritableTarget(fileName);
   QSaveFile file(fileName);
   const QFileInfo existing(fileName);
   if (!file.open(QIODevice::WriteOnly) ||
@@ -92,10 +102,16 @@ mode_t ModeForReplacing(const QString& target) {
     ::umask(mask);
     return 0666 & ~mask;
   }
-  if (::access(path.constData(), W_OK) != 0) {
-    throw EFileCreateError(FileErrorMessage(TFileFailure::Create, target, "Permission denied"));
-  }
+  RefuseUnwritableTarget(target);
   return existing.st_mode & 07777;
+}
+
+QString UnwritableTargetReason(const QString& target) {
+  const QByteArray path = QFile::encodeName(target);
+  if (::access(path.constData(), F_OK) != 0 || ::access(path.constData(), W_OK) == 0) {
+    return {};
+  }
+  return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 }  // namespace quenda::app

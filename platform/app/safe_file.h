@@ -43,4 +43,9 @@ QString WriteFailureReason(const QIODevice& device, int error);
 // one's or else what the user's umask gives.
 mode_t ModeForReplacing(const QString& target);
 
+// Why the user may not replace an existing `target` (the system's reason, as cp gives it), or
+// empty when it does not exist or may be replaced. Every writer asks, as a rename beside the
+// target would replace it all the same.
+QString UnwritableTargetReason(const QString& target);
+
 }  // namespace quenda::app

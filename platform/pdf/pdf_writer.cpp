@@ -58,6 +58,9 @@ void TPdfWriter::BeginDoc(const QString& fileName) {
   FPageLayout = SheetLayout(kDefaultWidth, kDefaultHeight);
   FPlacement = {};
   FInfo.clear();
+  if (const QString reason = app::UnwritableTargetReason(fileName); !reason.isEmpty()) {
+    Fail(app::TFileFailure::Create, fileName, reason);
+  }
   auto target = std::make_unique<QSaveFile>(fileName);
   if (!target->open(QIODevice::WriteOnly)) {
     Fail(app::TFileFailure::Create, fileName, target->errorString());

@@ -1,12 +1,12 @@
 #include "preview/store/metafile_entry.h"
 
-#include <QDir>
 #include <string>
 
 #include "preview/store/emf_image_frame.h"
 #include "preview/store/metafile_list.h"
 #include "preview/store/stream_errors.h"
 #include "preview/store/stream_io.h"
+#include "preview/store/temporary_file_stream.h"
 
 namespace quenda::preview {
 
@@ -67,30 +67,24 @@ void TMetafileEntry::CopyToStorage(QFileDevice& storage) {
   const std::int64_t fileSize = storage.size();
   const std::int64_t offset = IsLastBlockOf(storage) ? FOffset : fileSize;
   const QByteArray& bytes = FMetafile->Bytes();
-  try {
-    if (!storage.seek(offset)) {
-      throw EWriteError("cannot reach byte " + std::to_string(offset) + " of the temporary file");
-    }
-    WriteExact(storage, bytes.constData(), bytes.size());
-    // A rewritten last block may have shrunk; what lay beyond it is no page's any more.
-    if (!storage.resize(offset + bytes.size())) {
-      throw EWriteError("cannot set the size of the temporary file");
-    }
-  } catch (...) {
-    // Leave no torn tail behind an appended block; the entry keeps its picture in memory.
-    if (offset == fileSize) {
-      storage.resize(fileSize);
-    }
+  WriteToWorkingFile([&] {
     try {
+      if (!storage.seek(offset)) {
+        throw EWriteError("cannot reach byte " + std::to_string(offset) + " of the temporary file");
+      }
+      WriteExact(storage, bytes.constData(), bytes.size());
+      // A rewritten last block may have shrunk; what lay beyond it is no page's any more.
+      if (!storage.resize(offset + bytes.size())) {
+        throw EWriteError("cannot set the size of the temporary file");
+      }
+    } catch (...) {
+      // Leave no torn tail behind an appended block; the entry keeps its picture in memory.
+      if (offset == fileSize) {
+        storage.resize(fileSize);
+      }
       throw;
-    } catch (const EWriteError& error) {
-      // The working file has no name; the user learns where it was, to make room there.
-      throw EWriteError(
-          TWholeMessage{QStringLiteral("%1 (the pages' working file in \"%2\")")
-                            .arg(QString::fromStdString(error.what()), QDir::tempPath())
-                            .toStdString()});
     }
-  }
+  });
   FOffset = offset;
   FSize = bytes.size();
   FStates = msInStorage;

@@ -151,10 +151,12 @@ void TMetafileList::ReadPagesIntoStorage(QIODevice& stream, std::int32_t count,
   }
   TPageBoundaryScanner scanner(count, dataSize);
   QFileDevice& storage = RequireStorage();
-  CopyBytes(stream, storage, dataSize,
-            [&scanner](std::span<const std::uint8_t> chunk, std::int64_t offset) {
-              scanner.Feed(chunk, offset);
-            });
+  WriteToWorkingFile([&] {
+    CopyBytes(stream, storage, dataSize,
+              [&scanner](std::span<const std::uint8_t> chunk, std::int64_t offset) {
+                scanner.Feed(chunk, offset);
+              });
+  });
   const auto& extents = scanner.Finish();
   FEntries.reserve(extents.size());
   for (const TPageExtent& extent : extents) {

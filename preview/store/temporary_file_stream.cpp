@@ -7,6 +7,8 @@
 #include <QDir>
 #include <cstdlib>
 
+#include "preview/store/stream_errors.h"
+
 namespace quenda::preview {
 
 namespace {
@@ -42,6 +44,16 @@ TTemporaryFileStream::TTemporaryFileStream() {
 
 TTemporaryFileStream::~TTemporaryFileStream() {
   close();
+}
+
+void WriteToWorkingFile(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const EWriteError& error) {
+    throw EWriteError(TWholeMessage{QStringLiteral("%1 (the pages' working file in \"%2\")")
+                                        .arg(QString::fromStdString(error.what()), QDir::tempPath())
+                                        .toStdString()});
+  }
 }
 
 }  // namespace quenda::preview

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <functional>
 
 namespace quenda::preview {
 
@@ -15,5 +16,9 @@ class TTemporaryFileStream : public QFile {
   TTemporaryFileStream();
   ~TTemporaryFileStream() override;
 };
+
+// Runs `write`, which writes to a working file. A stream write error comes out naming the folder
+// the working file lies in: the user never named that file, and must make room there.
+void WriteToWorkingFile(const std::function<void()>& write);
 
 }  // namespace quenda::preview

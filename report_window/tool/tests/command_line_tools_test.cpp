@@ -101,6 +101,11 @@ class SafeWritesTest : public ::testing::Test {
     emf.close();
     ASSERT_EQ(
         RunProgram("quenda-pages", {"pack", "-o", Path("doc.ppv"), Path("page.emf")}).ExitCode, 0);
+    // More pages than a document keeps in memory: they are read into its working file.
+    ASSERT_EQ(RunProgram("quenda-pages", QStringList{"pack", "-o", Path("many.ppv")} +
+                                             QStringList(12, Path("page.emf")))
+                  .ExitCode,
+              0);
     QFile note(Path("note.rtf"));
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.write("{\\rtf1\\ansi Pagar\\'e9 a la vista.\\par}");
@@ -140,6 +145,7 @@ TEST_F(SafeWritesTest, EveryWriterKeepsTheModeAndRefusesAReadOnlyFile) {
       {"quenda-emf", {"render", Path("page.emf"), "-o", Path("t.png")}},
       {"quenda-pages", {"render", Path("doc.ppv"), "1", "-o", Path("t.png")}},
       {"quenda-pages", {"pdf", Path("doc.ppv"), "-o", Path("t.pdf")}},
+      {"quenda-pages", {"pdf", Path("many.ppv"), "-o", Path("t.pdf")}},
       {"quenda-pages", {"tiff", Path("doc.ppv"), "-o", Path("t.tif")}},
       {"quenda-pages", {"pack", Path("page.emf"), "-o", Path("t.ppv")}},
       {"quenda-report", {Path("register"), "-o", Path("t.pdf")}},
@@ -183,10 +189,9 @@ TEST_F(SafeWritesTest, EveryWriterKeepsTheModeAndRefusesAReadOnlyFile) {
     WriteOld(target, ownerAndGroup);
     const TToolRun full = RunProgram(c.Tool, c.Args, {}, FillTheDisk);
     EXPECT_EQ(full.ExitCode, 1);
-    // A report's pages wait in a working file of their own, which may be the first to fail.
+    // Pages wait in a working file of their own, which may be the first to fail.
     EXPECT_TRUE(full.Err.contains(QString("Cannot write file \"%1\".").arg(target)) ||
-                (c.Tool == QLatin1String("quenda-report") &&
-                 full.Err.contains("(the pages' working file in \"" + QDir::tempPath() + "\")")))
+                full.Err.contains("(the pages' working file in \"" + QDir::tempPath() + "\")"))
         << full.Err.toStdString();
     EXPECT_TRUE(full.Err.contains("File too large")) << full.Err.toStdString();
     EXPECT_EQ(full.Err.count('\n'), 1) << full.Err.toStdString();  // the tool's line alone
