@@ -14,7 +14,9 @@ expect() {
     [ -e "$usr/$f" ] || { echo "missing: /usr/$f"; missing=1; }
   done
 }
-expect bin/Quenda bin/Quenda_Verify bin/TarnisPreview
+for program in Quenda Quenda_Verify TarnisPreview; do
+  expect "bin/$program" "share/man/man1/$program.1.gz"
+done
 for tool in quenda-register quenda-emf quenda-pages quenda-rtf quenda-report quenda-amortization; do
   expect "bin/$tool" "share/man/man1/$tool.1.gz"
   # Installed, a tool runs from its place and answers as it does in the build.

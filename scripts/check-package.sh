@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package, has lintian check it, installs it for real with apt-get, starts
-# every program from its installed place, and removes it again, leaving no file behind.
+# Builds the Debian package, has lintian find no error or warning in it, installs it for real with
+# apt-get, starts every program from its installed place, opens a page file from the desktop, and
+# removes the package again, leaving no file behind.
 # Needs root (or sudo): it changes the system's packages.
 set -euo pipefail
 build=$1
@@ -8,7 +9,7 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/package/quenda_*.deb)
-errors=$(lintian "$deb" 2>&1 | grep '^E:' || true)
+errors=$(lintian "$deb" 2>&1 | grep -E '^(E|W):' || true)
 [ -z "$errors" ] || { echo "lintian: $errors"; exit 1; }
 
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >/dev/null
