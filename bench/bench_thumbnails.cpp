@@ -2,7 +2,7 @@
 // long linking the view takes (it should not grow with the pages), how many thumbnails are drawn
 // while the list is scrolled from top to bottom one screen at a time (only those in sight), in
 // thumbnails per second, and the peak memory of a process doing this with 10,000 pages against
-// one with 100 (the goal: at most 1.2 times).
+// one with 100 (the goal: at most 1.2 times), and what a linked view adds to recording.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -30,7 +31,9 @@ constexpr const char* kMeasurePeak = "--measure-peak";
 constexpr QSize kViewSize(420, 800);
 
 // A page with a frame and its number: small, so the store's file holds 10,000 of them quickly.
-void RecordDocument(TPreviewControl& control, int pages) {
+// `afterEachPage` runs once each page is drawn.
+void RecordDocument(TPreviewControl& control, int pages,
+                    const std::function<void()>& afterEachPage = {}) {
   control.BeginDoc();
   for (int page = 1; page <= pages; ++page) {
     if (page > 1) {
@@ -40,6 +43,9 @@ void RecordDocument(TPreviewControl& control, int pages) {
     canvas.Rectangle(control.BoundsFrom(preview::mmLoMetric, 100, 100, 1900, 2700));
     const gdi::TRect title = control.BoundsFrom(preview::mmLoMetric, 200, 200, 0, 0);
     canvas.TextOut(title.Left, title.Top, QStringLiteral("Página %1").arg(page));
+    if (afterEachPage) {
+      afterEachPage();
+    }
   }
   control.EndDoc();
 }
@@ -131,6 +137,40 @@ void BM_ScrollThumbnails(benchmark::State& state) {
   state.counters["screens"] = screens;
 }
 BENCHMARK(BM_ScrollThumbnails)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Recording as the report window records, letting events through after each page, with a
+// thumbnail view linked and in sight (second argument 1) or without one (0). The goal: the view
+// costs at most a fifth more than recording alone.
+void BM_RecordWithLinkedView(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const bool linked = state.range(1) != 0;
+  int drawn = 0;
+  for (auto _ : state) {
+    TPreviewControl document;
+    document.resize(600, 800);
+    std::unique_ptr<TThumbnailView> view;
+    if (linked) {
+      view = ShownView();
+      view->SetPrintPreview(&document);
+      view->OnPageBeforeDraw = [&drawn](TThumbnailView&, int, gdi::vcl::TCanvas&, const QRect&,
+                                        bool&) { ++drawn; };
+    }
+    RecordDocument(document, pages, [] { QCoreApplication::processEvents(); });
+    QCoreApplication::processEvents();
+    if (view && view->model()->rowCount() != pages) {
+      state.SkipWithError("the view does not list every page once the recording ended");
+    }
+  }
+  state.counters["thumbnails_drawn"] = static_cast<double>(drawn) / state.iterations();
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_RecordWithLinkedView)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A fresh process (this program, started again) records the document, opens the view and
 // scrolls it through, then reports its peak resident memory in KB.

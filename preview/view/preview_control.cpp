@@ -16,7 +16,12 @@ class TPreviewControl::TShownDocument : public TPreviewDocument {
   void DoNewPage() override { Raise(FControl.OnNewPage, FControl); }
   void DoEndPage() override { Raise(FControl.OnEndPage, FControl); }
   void DoChange() override { Raise(FControl.OnChange, FControl); }
-  void DoStateChange() override { Raise(FControl.OnStateChange, FControl); }
+  void DoStateChange() override {
+    if (FControl.State() == psReady) {
+      FControl.ThumbnailsDocumentReady();
+    }
+    Raise(FControl.OnStateChange, FControl);
+  }
   void DoPaperChange() override {
     FControl.UpdateZoomEx(-1, -1);
     Raise(FControl.OnPaperChange, FControl);

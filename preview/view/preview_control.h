@@ -309,6 +309,7 @@ class TPreviewControl : public QAbstractScrollArea {
   void UpdateThumbnails(int startIndex, int endIndex);
   void RepaintThumbnails(int startIndex, int endIndex);
   void RecolorThumbnails(bool onlyGrays);
+  void ThumbnailsDocumentReady();
 
   TNotifyEvent OnBeginDoc;
   TNotifyEvent OnEndDoc;

@@ -536,6 +536,12 @@ void TPreviewControl::RepaintThumbnails(int startIndex, int endIndex) {
   }
 }
 
+void TPreviewControl::ThumbnailsDocumentReady() {
+  for (TThumbnailViewer* view : FThumbnailViews) {
+    view->DocumentReady();
+  }
+}
+
 void TPreviewControl::RecolorThumbnails(bool onlyGrays) {
   for (TThumbnailViewer* view : FThumbnailViews) {
     if (!onlyGrays) {

@@ -18,6 +18,13 @@
 #include "preview/view/thumbnail_model.h"
 
 namespace quenda::preview {
+namespace {
+
+// Ten pictures a second: a recording in progress is followed smoothly, and what the view lays
+// out and draws stays a small part of the recording's own work.
+constexpr int kChangeInterval = 100;
+
+}  // namespace
 
 TThumbnailView::TThumbnailView(QWidget* parent)
     : QListView(parent),
@@ -46,6 +53,8 @@ TThumbnailView::TThumbnailView(QWidget* parent)
           [this](const QModelIndex& index) { Raise(OnPageClick, *this, index.row() + 1); });
   connect(this, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { Raise(OnPageDblClick, *this, index.row() + 1); });
+  FHeldChanges.setSingleShot(true);
+  connect(&FHeldChanges, &QTimer::timeout, this, [this] { ShowHeldChanges(); });
 }
 
 TThumbnailView::~TThumbnailView() {
@@ -79,6 +88,7 @@ void TThumbnailView::SetPrintPreview(TPreviewControl* value) {
 }
 
 void TThumbnailView::PreviewDestroyed() {
+  FHeldChanges.stop();
   FPrintPreview = nullptr;
   EndReorderDrag();
   FModel->SetCount(0);
@@ -195,6 +205,7 @@ void TThumbnailView::RebuildThumbnails() {
   if (!FPrintPreview) {
     return;
   }
+  FHeldChanges.stop();  // the rebuild shows them
   setUpdatesEnabled(false);
   const gdi::TPoint logical = FPrintPreview->PageLogicalPixels();
   FPaperViewOptions->CalcDimensions(gdi::MulDiv(logical.X, FZoom, 100),
@@ -221,6 +232,9 @@ void TThumbnailView::SetCurrentIndex(int index) {
     FCurrentIndex = -1;
     return;
   }
+  if (FHeldChanges.isActive()) {
+    return;  // the held changes bring the preview's current page with them
+  }
   index = std::min(index, FModel->Count() - 1);
   if (index == FCurrentIndex || index < 0) {
     if (currentIndex().row() != FCurrentIndex) {
@@ -246,12 +260,46 @@ void TThumbnailView::SetCurrentIndex(int index) {
 }
 
 void TThumbnailView::UpdateThumbnails(int startIndex, int endIndex) {
-  if (!FPrintPreview) {
+  if (!FPrintPreview || HoldInABurstOfChanges(startIndex, endIndex)) {
     return;
   }
+  ShowChanges(startIndex, endIndex);
+}
+
+bool TThumbnailView::HoldInABurstOfChanges(int startIndex, int endIndex) {
+  // Pages come in bursts only while they are recorded; an edit is shown at once.
+  const bool recording = FPrintPreview->State() == psCreating;
+  if (FHeldChanges.isActive()) {
+    FHeldStart = std::min(FHeldStart, startIndex);
+    FHeldEnd = std::max(FHeldEnd, endIndex);
+    if (!recording) {
+      ShowHeldChanges();
+    }
+    return true;
+  }
+  if (recording && FLastChangeShown.isValid() && !FLastChangeShown.hasExpired(kChangeInterval)) {
+    FHeldStart = startIndex;
+    FHeldEnd = endIndex;
+    FHeldChanges.start(kChangeInterval - static_cast<int>(FLastChangeShown.elapsed()));
+    return true;
+  }
+  FLastChangeShown.start();
+  return false;
+}
+
+void TThumbnailView::ShowChanges(int startIndex, int endIndex) {
   FModel->SetCount(FPrintPreview->TotalPages());
   RepaintThumbnails(startIndex, endIndex);
   SetCurrentIndex(FPrintPreview->CurrentPage() - 1);
+}
+
+void TThumbnailView::ShowHeldChanges() {
+  FHeldChanges.stop();
+  FLastChangeShown.start();
+  if (FPrintPreview) {
+    ShowChanges(FHeldStart, FHeldEnd);
+    RepaintAll();  // with what was not drawn meanwhile: a marker moved, greys changed
+  }
 }
 
 int TThumbnailView::FirstVisibleRow() const {
@@ -271,6 +319,9 @@ int TThumbnailView::FirstVisibleRow() const {
 }
 
 void TThumbnailView::RepaintThumbnails(int startIndex, int endIndex) {
+  if (FHeldChanges.isActive()) {
+    return;  // the held changes are shown whole
+  }
   const int first = FirstVisibleRow();
   if (first < 0) {
     return;
@@ -304,6 +355,12 @@ void TThumbnailView::RecolorThumbnails() {
   if (grey != FIsGrayscaled) {
     FIsGrayscaled = grey;
     RepaintAll();
+  }
+}
+
+void TThumbnailView::DocumentReady() {
+  if (FHeldChanges.isActive()) {
+    ShowHeldChanges();
   }
 }
 

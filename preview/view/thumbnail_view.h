@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -112,6 +114,7 @@ class TThumbnailView : public QListView, public TThumbnailViewer {
   void RepaintThumbnails(int startIndex, int endIndex) override;
   void RecolorThumbnails() override;
   void UpdateWindow() override;
+  void DocumentReady() override;
 
   TPageThumbnailDrawEvent OnPageBeforeDraw;
   TPageThumbnailDrawEvent OnPageAfterDraw;
@@ -144,6 +147,14 @@ class TThumbnailView : public QListView, public TThumbnailViewer {
   // The frame of every thumbnail, drawn once into the shared picture over the background.
   void DrawFrame();
   void RepaintAll();
+  // Pages recorded faster than the eye follows them (events are let through after each) are
+  // taken together: once a change is shown, the next ones wait kChangeInterval and are then shown
+  // in one pass, with one layout of the list and one picture, or as soon as the recording ends.
+  // A change after a quiet spell, or not made by recording, is shown at once. True when the
+  // change was held or already shown with those held before it.
+  bool HoldInABurstOfChanges(int startIndex, int endIndex);
+  void ShowChanges(int startIndex, int endIndex);
+  void ShowHeldChanges();
   int FirstVisibleRow() const;
   void RepaintRow(int row);
   void ShowInfoTip(QHelpEvent& event);
@@ -199,6 +210,11 @@ class TThumbnailView : public QListView, public TThumbnailViewer {
   TThumbnailMarker Marker;
 
   std::unique_ptr<TThumbnailDragObject> DefaultDragObject;
+  QTimer FHeldChanges;
+  int FHeldStart = 0;
+  int FHeldEnd = 0;
+  QElapsedTimer FLastChangeShown;
+
   bool FReorderPending = false;
   bool FPressKeptSelection = false;
   QPoint FPressPos;

@@ -22,6 +22,9 @@ class TThumbnailViewer {
   virtual void RecolorThumbnails() = 0;
   // Paints what is pending now rather than at the next turn of the event loop.
   virtual void UpdateWindow() = 0;
+  // The document is ready again after a run: what the view held back while the run changed the
+  // pages is to be shown now.
+  virtual void DocumentReady() = 0;
 };
 
 }  // namespace quenda::preview

@@ -30,6 +30,7 @@ class TRecordingViewer : public TThumbnailViewer {
   }
   void RecolorThumbnails() override { Calls.emplace_back("recolor"); }
   void UpdateWindow() override {}
+  void DocumentReady() override {}
 
   std::vector<std::string> Calls;
   bool Grey = false;

@@ -82,6 +82,36 @@ class ThumbnailViewTest : public ::testing::Test {
   TPreviewControl* preview = new TPreviewControl;
 };
 
+// A recording that lets events through after each page, as the report window's does: the view
+// follows it a few times a second, not page by page, and lists every page once it ends.
+TEST_F(ThumbnailViewTest, ARecordingIsFollowedInFewPassesAndShownWholeAtItsEnd) {
+  constexpr int kPages = 400;
+  int drawn = 0;
+  view->OnPageBeforeDraw = [&drawn](TThumbnailView&, int, gdi::vcl::TCanvas&, const QRect&, bool&) {
+    ++drawn;
+  };
+  int listedWhileRecording = 0;
+  preview->BeginDoc();
+  for (int page = 1; page <= kPages; ++page) {
+    if (page > 1) {
+      preview->NewPage();
+    }
+    preview->Canvas()->Rectangle(preview->BoundsFrom(mmLoMetric, 100, 100, 500, 500));
+    QCoreApplication::processEvents();
+    listedWhileRecording = std::max(listedWhileRecording, view->model()->rowCount());
+  }
+  preview->EndDoc();
+  EXPECT_EQ(view->model()->rowCount(), kPages) << "every page, as soon as the recording ends";
+  EXPECT_EQ(view->CurrentIndex(), preview->CurrentPage() - 1);
+  EXPECT_GT(listedWhileRecording, 0) << "the view followed the recording";
+  // Page by page, each page would draw every thumbnail in sight: some twenty a page.
+  EXPECT_LT(drawn, kPages) << drawn << " thumbnails drawn while recording";
+
+  // An edit at rest is shown at once.
+  preview->Delete(1);
+  EXPECT_EQ(view->model()->rowCount(), kPages - 1);
+}
+
 TEST_F(ThumbnailViewTest, EmptyPreviewGivesEmptyViewWithoutCurrentIndex) {
   EXPECT_EQ(view->model()->rowCount(), 0);
   EXPECT_EQ(view->CurrentIndex(), -1);
