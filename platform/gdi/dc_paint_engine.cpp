@@ -350,7 +350,10 @@ void TDcPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
     if (text[i].isLowSurrogate())
       continue;
     const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
-    widths[static_cast<std::size_t>(i)] = metrics.horizontalAdvance(text.mid(i, pair ? 2 : 1));
+    // A character's own advance needs no shaping: asking it of a one-character string shaped
+    // each character anew, most of the cost of recording rich text.
+    widths[static_cast<std::size_t>(i)] =
+        pair ? metrics.horizontalAdvance(text.mid(i, 2)) : metrics.horizontalAdvance(text[i]);
     total += widths[static_cast<std::size_t>(i)];
   }
   const double scale = total > 0 ? textItem.width() / total : 1;
