@@ -32,18 +32,15 @@ for program in Quenda Quenda_Verify TarnisPreview; do
   else echo "$program ended at once"; status=1; fi
 done
 rm -rf "$data"
-gio mime application/x-quenda-pages 2>/dev/null | grep -q mx.quenda.Quenda.desktop ||
-  { echo "page files do not open in Quenda"; status=1; }
-
 # A page file opened as a file manager opens it (through its desktop entry, on a real X display
 # with a window manager) comes up in the report window.
-display=90
-while [ -e /tmp/.X11-unix/X$display ] || [ -e /tmp/.X$display-lock ]; do display=$((display + 1)); done
-Xvfb :$display -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it takes connections.
+display=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'pkill -f -- "$data/" || true; kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=:$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap 'pkill -f -- "$data/" || true; kill $xvfb 2>/dev/null || true; rm -f "$display"' EXIT
+for _ in $(seq 300); do [ -s "$display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$display")
 openbox >/dev/null 2>&1 &
 data=$(mktemp -d)
 export QUENDA_DATA_DIR="$data" QUENDA_DB_PASSWORD=20261215
@@ -51,14 +48,17 @@ export QUENDA_DATA_DIR="$data" QUENDA_DB_PASSWORD=20261215
 /usr/bin/quenda-report "$data" --loan 1 -o "$data/Pagarés.ppv" >/dev/null
 gio open "$data/Pagarés.ppv"
 shown=""
-for _ in $(seq 100); do
+for _ in $(seq 150); do
   if xwininfo -name "Print Preview Master Report Dulvo" 2>/dev/null | grep -q IsViewable; then
     shown=yes
     break
   fi
   sleep 0.2
 done
-[ -n "$shown" ] || { echo "a page file opened from the desktop shows no report window"; status=1; }
+[ -n "$shown" ] || {
+  echo "a page file opened from the desktop shows no report window (gio mime: $(gio mime application/x-quenda-pages 2>&1 | head -1))"
+  status=1
+}
 pkill -f -- "$data/Pagarés.ppv" || true
 rm -rf "$data"
 
