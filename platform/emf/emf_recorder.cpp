@@ -991,16 +991,24 @@ const gdi::TLogFont& TEmfRecorder::CurrentFont() const {
   return std::get<gdi::TLogFont>(gdi::StockObject(gdi::TStockObject::SystemFont));
 }
 
-QFont TEmfRecorder::CurrentQFont() const {
+const TEmfRecorder::TMeasuredFont& TEmfRecorder::CurrentMeasuredFont() const {
   const QTransform m = gdi::LogicalToDevice(FDc);
   const gdi::TLogFont& font = CurrentFont();
-  return gdi::FontFromLogFont(font, font.Height * AxisScale(m.m21(), m.m22()),
-                              font.Width * AxisScale(m.m11(), m.m12()), FReference.LogPixelsY);
+  const double heightScale = AxisScale(m.m21(), m.m22());
+  const double widthScale = AxisScale(m.m11(), m.m12());
+  if (!FMeasuredFont || FMeasuredFont->LogFont != font ||
+      FMeasuredFont->HeightScale != heightScale || FMeasuredFont->WidthScale != widthScale) {
+    const QFont qtFont = gdi::FontFromLogFont(font, font.Height * heightScale,
+                                              font.Width * widthScale, FReference.LogPixelsY);
+    FMeasuredFont.emplace(TMeasuredFont{font, heightScale, widthScale, qtFont,
+                                        QFontMetricsF(qtFont, &FMeasureDevice)});
+  }
+  return *FMeasuredFont;
 }
 
 gdi::TSize TEmfRecorder::GetTextExtentPoint(QStringView text) const {
   const QTransform m = gdi::LogicalToDevice(FDc);
-  const QFontMetricsF metrics(CurrentQFont(), &FMeasureDevice);
+  const QFontMetricsF& metrics = CurrentMeasuredFont().Metrics;
   const double sx = std::max(AxisScale(m.m11(), m.m12()), 1e-9);
   const double sy = std::max(AxisScale(m.m21(), m.m22()), 1e-9);
   return {RoundToInt32(metrics.horizontalAdvance(text.toString()) / sx),
@@ -1010,16 +1018,17 @@ gdi::TSize TEmfRecorder::GetTextExtentPoint(QStringView text) const {
 gdi::TTextMetric TEmfRecorder::GetTextMetrics() const {
   const QTransform m = gdi::LogicalToDevice(FDc);
   const gdi::TLogFont& font = CurrentFont();
-  const QFontMetricsF metrics(CurrentQFont(), &FMeasureDevice);
+  const QFontMetricsF& metrics = CurrentMeasuredFont().Metrics;
   const double sx = std::max(AxisScale(m.m11(), m.m12()), 1e-9);
   const double sy = std::max(AxisScale(m.m21(), m.m22()), 1e-9);
   gdi::TTextMetric tm;
   tm.Ascent = RoundToInt32(metrics.ascent() / sy);
   tm.Descent = RoundToInt32(metrics.descent() / sy);
   tm.Height = tm.Ascent + tm.Descent;
-  tm.InternalLeading = std::max(
-      0, tm.Height - RoundToInt32(CurrentQFont().pixelSize() > 0 ? CurrentQFont().pixelSize() / sy
-                                                                 : metrics.height() / sy));
+  tm.InternalLeading =
+      std::max(0, tm.Height - RoundToInt32(CurrentMeasuredFont().Font.pixelSize() > 0
+                                               ? CurrentMeasuredFont().Font.pixelSize() / sy
+                                               : metrics.height() / sy));
   tm.ExternalLeading = RoundToInt32(metrics.leading() / sy);
   tm.AveCharWidth = RoundToInt32(metrics.averageCharWidth() / sx);
   tm.MaxCharWidth = RoundToInt32(metrics.maxWidth() / sx);
@@ -1054,7 +1063,7 @@ void TEmfRecorder::ExtTextOut(TPoint point, std::uint32_t options, const std::op
   const QTransform m = gdi::LogicalToDevice(FDc);
   const double sx = std::max(AxisScale(m.m11(), m.m12()), 1e-9);
   const double sy = std::max(AxisScale(m.m21(), m.m22()), 1e-9);
-  const QFontMetricsF metrics(CurrentQFont(), &FMeasureDevice);
+  const QFontMetricsF& metrics = CurrentMeasuredFont().Metrics;
   if (advances.empty() && !text.isEmpty()) {
     advances.reserve(static_cast<std::size_t>(text.size()));
     double pen = 0;

@@ -6,6 +6,8 @@
 // into the header.
 
 #include <QByteArray>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 #include <optional>
@@ -168,7 +170,17 @@ class TEmfRecorder final : public gdi::TDeviceContext {
   // The object behind a handle; TGdiError for one that does not exist.
   const gdi::TGdiObject& Selected(gdi::TGdiHandle handle) const;
   const gdi::TLogFont& CurrentFont() const;
-  QFont CurrentQFont() const;
+  // The selected font at the current scale, and its metrics on the reference device: made anew
+  // only when the font or the scale changes, as text is measured and written in the same font
+  // over and over.
+  struct TMeasuredFont {
+    gdi::TLogFont LogFont;
+    double HeightScale;
+    double WidthScale;
+    QFont Font;
+    QFontMetricsF Metrics;
+  };
+  const TMeasuredFont& CurrentMeasuredFont() const;
 
   // Bounds, in reference-device pixels, of what a call paints.
   QRectF DeviceBoxOf(std::span<const gdi::TPoint> logical) const;
@@ -183,6 +195,7 @@ class TEmfRecorder final : public gdi::TDeviceContext {
   gdi::TDeviceResolution FResolution;
   std::optional<gdi::TRect> FFrame;
   QImage FMeasureDevice;  // gives font metrics the reference device's resolution
+  mutable std::optional<TMeasuredFont> FMeasuredFont;
   gdi::TDcAttributes FDc;
   gdi::TSavedDcStates FSaved;
   // Object table slots as the file numbers them; slot 0 is reserved.
