@@ -1,9 +1,6 @@
 #include "testing/x_session.h"
 
-#include <unistd.h>
-
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -68,22 +65,24 @@ TXSession::TXSession() {
       return;
     }
   }
-  // A display number no other server on this machine holds.
-  int number = 90 + static_cast<int>(getpid() % 400);
-  while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number))) {
-    ++number;
-  }
-  FDisplay = QStringLiteral(":%1").arg(number);
+  // Xvfb picks a display no other server holds and writes its number once it takes connections:
+  // a client started on a socket that merely exists can find it not ready yet on a loaded
+  // machine, and openbox then gives up.
   FServer = std::make_unique<QProcess>();
   FServer->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  FServer->start("Xvfb", {FDisplay, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-  const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-  if (!FServer->waitForStarted(kStartMs) ||
-      !WaitFor([&] { return FServer->state() == QProcess::Running && QFile::exists(socket); })) {
-    FReason = QStringLiteral("Xvfb could not start on %1").arg(FDisplay);
+  FServer->start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+  QByteArray announced;
+  const bool ready = FServer->waitForStarted(kStartMs) && WaitFor([&] {
+                       FServer->waitForReadyRead(50);
+                       announced += FServer->readAllStandardOutput();
+                       return announced.contains('\n') || FServer->state() == QProcess::NotRunning;
+                     });
+  if (!ready || !announced.contains('\n')) {
+    FReason = QStringLiteral("Xvfb could not start");
     Stop(FServer);
     return;
   }
+  FDisplay = QStringLiteral(":%1").arg(QString::fromLatin1(announced.trimmed()));
   FWindowManager = std::make_unique<QProcess>();
   FWindowManager->setProcessEnvironment(Environment());
   FWindowManager->start("openbox", {"--sm-disable"});
