@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "loan_register/installment_summary.h"
 #include "loan_register/loan_tables.h"
@@ -18,6 +18,7 @@
 #include "platform/app/password_setting.h"
 #include "platform/printing/printer.h"
 #include "platform/richtext/rtf_reader.h"
+#include "preview/document/pdf_library.h"
 #include "preview/document/preview_document.h"
 #include "preview/tool/pages_commands.h"
 #include "report_window/report/master_report.h"
@@ -159,6 +160,7 @@ class TReportSlot {
   }
 
   preview::TPreviewDocument& Document() { return FDocument; }
+  preview::TPdfLibrary& PdfLibrary() { return FPdfLibrary; }
   // Empty when the report is only printed.
   const QString& Target() const { return FTarget; }
 
@@ -181,6 +183,8 @@ class TReportSlot {
  private:
   preview::TPreviewDocument FDocument;
   TMasterReport FReport;
+  // The slot's own: the program's one library writes one file at a time.
+  preview::TPdfLibrary FPdfLibrary;
   QString FTarget;
 };
 
@@ -213,10 +217,8 @@ int RunReportCommand(const TReportOptions& options, QTextStream& out, QTextStrea
   }
   TRegisterReader reader(options);
   const std::unique_ptr<QTextDocument> richText = ReadRichText(options, progress);
-  // Two reports take turns: one is built while the other is written.
-  const std::array<std::unique_ptr<TReportSlot>, 2> reports{
-      std::make_unique<TReportSlot>(options, richText.get()),
-      std::make_unique<TReportSlot>(options, richText.get())};
+  // Reports take turns in the pipeline's slots: one is built while the others are written.
+  std::vector<std::unique_ptr<TReportSlot>> reports;
   if (options.AllLoans && !options.Output.isEmpty()) {
     CreateFolder(options.Output);
   }
@@ -232,7 +234,7 @@ int RunReportCommand(const TReportOptions& options, QTextStream& out, QTextStrea
           [&](int slot, int) {
             TReportSlot& report = *reports.at(slot);
             if (!report.Target().isEmpty()) {
-              WriteReport(report.Document(), report.Target());
+              WriteReport(report.Document(), report.Target(), report.PdfLibrary());
             }
           },
       .Finish =
@@ -255,6 +257,11 @@ int RunReportCommand(const TReportOptions& options, QTextStream& out, QTextStrea
             }
           },
   });
+  // One report needs no more than one slot.
+  const int slotCount = options.AllLoans ? pipeline.SlotCount() : 1;
+  for (int slot = 0; slot < slotCount; ++slot) {
+    reports.push_back(std::make_unique<TReportSlot>(options, richText.get()));
+  }
   if (!options.AllLoans) {
     pipeline.Add(options.LoanNumber);
   } else {

@@ -3,12 +3,14 @@
 #include <QFileInfo>
 
 #include "platform/app/safe_file.h"
+#include "preview/document/pdf_library.h"
 #include "preview/document/preview_document.h"
 #include "preview/tool/pages_commands.h"
 
 namespace quenda::report::tool {
 
-void WriteReport(preview::TPreviewDocument& document, const QString& target) {
+void WriteReport(preview::TPreviewDocument& document, const QString& target,
+                 preview::TPdfLibrary& pdfLibrary) {
   const QString format = QFileInfo(target).suffix().toLower();
   if (format == QLatin1String("tif")) {
     preview::tool::SaveEveryPageAsTIF(document, target, 0);
@@ -18,7 +20,7 @@ void WriteReport(preview::TPreviewDocument& document, const QString& target) {
     if (format == QLatin1String("ppv")) {
       document.SaveToFile(file);
     } else {
-      document.SaveAsPDF(file);
+      document.SaveAsPDF(file, pdfLibrary);
     }
   });
 }

@@ -1,6 +1,8 @@
 #include "report_window/tool/report_pipeline.h"
 
+#include <algorithm>
 #include <exception>
+#include <memory>
 #include <utility>
 
 namespace quenda::report::tool {
@@ -22,34 +24,43 @@ QString Reason(const std::exception_ptr& failure) {
 
 }  // namespace
 
-TReportPipeline::TReportPipeline(TSteps steps) : FSteps(std::move(steps)) {
-  FWriter.setMaxThreadCount(1);
-  FWriter.setExpiryTimeout(-1);
+TReportPipeline::TReportPipeline(TSteps steps, int writers)
+    : FSteps(std::move(steps)), FWriterCount(std::max(writers, 1)) {
+  FWriters.setMaxThreadCount(FWriterCount);
+  FWriters.setExpiryTimeout(-1);
+  for (int slot = SlotCount() - 1; slot >= 0; --slot) {
+    FFreeSlots.push_back(slot);
+  }
 }
 
 TReportPipeline::~TReportPipeline() {
-  if (FWriting) {
-    FWriting->Error.wait();
+  for (TWriting& writing : FWriting) {
+    writing.Error.wait();
   }
 }
 
 void TReportPipeline::Add(int loan) {
-  const int slot = FNextSlot;
-  FNextSlot = 1 - FNextSlot;
+  // A slot is free: at most one report per writer is being written.
+  const int slot = FFreeSlots.back();
+  FFreeSlots.pop_back();
   QString buildError;
   try {
     FSteps.Build(slot, loan);
   } catch (...) {
     buildError = Reason(std::current_exception());
   }
-  Flush();
   if (!buildError.isEmpty()) {
+    Flush();  // the reports before it are told first
     FSteps.Finish(slot, loan, buildError);
+    FFreeSlots.push_back(slot);
     return;
   }
+  if (static_cast<int>(FWriting.size()) == FWriterCount) {
+    FinishOldest();
+  }
   auto written = std::make_shared<std::promise<QString>>();
-  FWriting = TWriting{slot, loan, written->get_future()};
-  FWriter.start([this, written, slot, loan] {
+  FWriting.push_back({slot, loan, written->get_future()});
+  FWriters.start([this, written, slot, loan] {
     try {
       FSteps.Write(slot, loan);
       written->set_value(QString());
@@ -60,12 +71,16 @@ void TReportPipeline::Add(int loan) {
 }
 
 void TReportPipeline::Flush() {
-  if (!FWriting) {
-    return;
+  while (!FWriting.empty()) {
+    FinishOldest();
   }
-  TWriting writing = std::move(*FWriting);
-  FWriting.reset();
+}
+
+void TReportPipeline::FinishOldest() {
+  TWriting writing = std::move(FWriting.front());
+  FWriting.pop_front();
   FSteps.Finish(writing.Slot, writing.Loan, writing.Error.get());
+  FFreeSlots.push_back(writing.Slot);
 }
 
 }  // namespace quenda::report::tool

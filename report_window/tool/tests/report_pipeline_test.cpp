@@ -1,6 +1,6 @@
-// TReportPipeline: the next report built on the calling thread while the one before is written
-// on the writer thread, the outcomes taken in order, and files the same as those written one
-// after the other.
+// TReportPipeline: the next report built on the calling thread while the ones before are written
+// on the writer threads, the outcomes taken in order, and files the same as those written one
+// after the other, also when several are written at once.
 #include "report_window/tool/report_pipeline.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +20,11 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "preview/document/pdf_library.h"
 #include "preview/document/preview_document.h"
 #include "report_window/report/master_report.h"
 #include "report_window/report/report_dates.h"
@@ -34,44 +36,53 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(ReportPipelineTest, BuildsTheNextReportWhileWritingAndFinishesInOrder) {
+// With one writer, as on one core, and with more writers than reports in flight at once.
+class ReportPipelineWriters : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReportPipelineWriters, BuildsTheNextReportWhileWritingAndFinishesInOrder) {
   std::mutex mutex;
   std::condition_variable built;
   int lastBuilt = 0;
   bool builtWhileWriting = false;
-  std::array<std::atomic<bool>, 2> writing{false, false};
+  std::array<std::atomic<bool>, 8> writing{};
   std::atomic<bool> slotReusedTooSoon{false};
   std::atomic<bool> wroteOnCaller{false};
   const Qt::HANDLE caller = QThread::currentThreadId();
   std::vector<std::pair<int, QString>> finished;
+  std::vector<int> slotsUsed;
 
-  TReportPipeline pipeline({
-      .Build =
-          [&](int slot, int loan) {
-            slotReusedTooSoon = slotReusedTooSoon || writing.at(slot);
-            if (loan == 3) {
-              throw std::runtime_error("there is no loan 3");
-            }
-            const std::lock_guard lock(mutex);
-            lastBuilt = loan;
-            built.notify_all();
-          },
-      .Write =
-          [&](int slot, int loan) {
-            writing.at(slot) = true;
-            wroteOnCaller = wroteOnCaller || QThread::currentThreadId() == caller;
-            if (loan == 1) {
-              std::unique_lock lock(mutex);
-              builtWhileWriting = built.wait_for(lock, 20s, [&] { return lastBuilt >= 2; });
-            }
-            writing.at(slot) = false;
-            if (loan == 4) {
-              throw std::runtime_error("No space left on device");
-            }
-          },
-      .Finish = [&](int, int loan, const QString& error) { finished.emplace_back(loan, error); },
-  });
-  for (int loan = 1; loan <= 5; ++loan) {
+  TReportPipeline pipeline(
+      {
+          .Build =
+              [&](int slot, int loan) {
+                slotsUsed.push_back(slot);
+                slotReusedTooSoon = slotReusedTooSoon || writing.at(slot);
+                if (loan == 3) {
+                  throw std::runtime_error("there is no loan 3");
+                }
+                const std::lock_guard lock(mutex);
+                lastBuilt = loan;
+                built.notify_all();
+              },
+          .Write =
+              [&](int slot, int loan) {
+                writing.at(slot) = true;
+                wroteOnCaller = wroteOnCaller || QThread::currentThreadId() == caller;
+                if (loan == 1) {
+                  std::unique_lock lock(mutex);
+                  builtWhileWriting = built.wait_for(lock, 20s, [&] { return lastBuilt >= 2; });
+                }
+                writing.at(slot) = false;
+                if (loan == 4) {
+                  throw std::runtime_error("No space left on device");
+                }
+              },
+          .Finish = [&](int, int loan,
+                        const QString& error) { finished.emplace_back(loan, error); },
+      },
+      GetParam());
+  ASSERT_EQ(pipeline.SlotCount(), GetParam() + 1);
+  for (int loan = 1; loan <= 7; ++loan) {
     pipeline.Add(loan);
   }
   pipeline.Flush();
@@ -79,10 +90,19 @@ TEST(ReportPipelineTest, BuildsTheNextReportWhileWritingAndFinishesInOrder) {
   EXPECT_TRUE(builtWhileWriting);
   EXPECT_FALSE(wroteOnCaller);
   EXPECT_FALSE(slotReusedTooSoon);
+  EXPECT_TRUE(std::all_of(slotsUsed.begin(), slotsUsed.end(),
+                          [&](int slot) { return slot >= 0 && slot < pipeline.SlotCount(); }));
   const std::vector<std::pair<int, QString>> expected{
-      {1, ""}, {2, ""}, {3, "there is no loan 3"}, {4, "No space left on device"}, {5, ""}};
+      {1, ""}, {2, ""}, {3, "there is no loan 3"}, {4, "No space left on device"}, {5, ""},
+      {6, ""}, {7, ""}};
   EXPECT_EQ(finished, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writers, ReportPipelineWriters, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return param.param == 1 ? std::string("OneWriter")
+                                                   : std::string("ThreeWriters");
+                         });
 
 // A Master Report document whose notes are signed at one fixed moment.
 struct TReportMaker {
@@ -113,6 +133,8 @@ struct TReportMaker {
   }();
   preview::TPreviewDocument Document;
   TMasterReport Report{Document};
+  // Its own, as reports written at once each need one.
+  preview::TPdfLibrary PdfLibrary;
 };
 
 // A PDF file's objects, uncompressed, less what differs between any two writings of the same
@@ -132,6 +154,7 @@ QByteArray ComparablePdf(const QString& file) {
   return text.toLatin1();
 }
 
+// Every report in flight at once, each written by its slot's own PDF library.
 TEST(ReportPipelineTest, WritesTheSameFilesAsOneReportAfterTheOther) {
   const QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -146,17 +169,24 @@ TEST(ReportPipelineTest, WritesTheSameFilesAsOneReportAfterTheOther) {
     alone.Document.SaveAsPDF(file("alone", loan));
   }
 
-  const std::array<std::unique_ptr<TReportMaker>, 2> makers{std::make_unique<TReportMaker>(),
-                                                            std::make_unique<TReportMaker>()};
-  TReportPipeline pipeline({
-      .Build = [&](int slot, int loan) { makers.at(slot)->Build(clients[loan - 1]); },
-      .Write = [&](int slot,
-                   int loan) { makers.at(slot)->Document.SaveAsPDF(file("pipelined", loan)); },
-      .Finish =
-          [](int, int loan, const QString& error) {
-            EXPECT_TRUE(error.isEmpty()) << loan << error.toStdString();
-          },
-  });
+  std::vector<std::unique_ptr<TReportMaker>> makers;
+  for (int slot = 0; slot <= clients.size(); ++slot) {
+    makers.push_back(std::make_unique<TReportMaker>());
+  }
+  TReportPipeline pipeline(
+      {
+          .Build = [&](int slot, int loan) { makers.at(slot)->Build(clients[loan - 1]); },
+          .Write =
+              [&](int slot, int loan) {
+                makers.at(slot)->Document.SaveAsPDF(file("pipelined", loan),
+                                                    makers.at(slot)->PdfLibrary);
+              },
+          .Finish =
+              [](int, int loan, const QString& error) {
+                EXPECT_TRUE(error.isEmpty()) << loan << error.toStdString();
+              },
+      },
+      static_cast<int>(clients.size()));
   for (int loan = 1; loan <= clients.size(); ++loan) {
     pipeline.Add(loan);
   }
