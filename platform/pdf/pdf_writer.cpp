@@ -1,5 +1,6 @@
 #include "platform/pdf/pdf_writer.h"
 
+#include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -114,11 +115,23 @@ void TPdfWriter::StartPage() {
     return;
   }
   FEngine->setPageLayout(FPageLayout);
+  errno = 0;
   const bool started = FPainter.isActive() ? FEngine->newPage() : FPainter.begin(FEngine.get());
   if (!started) {
+    // Starting a page writes the one before into the draft.
+    if (FEngineOutput->error() != QFileDevice::NoError) {
+      FailWritingDraft(errno);
+    }
     Fail(app::TFileFailure::Write, FFileName, QStringLiteral("The page could not be started."));
   }
   FPageStarted = true;
+}
+
+void TPdfWriter::FailWritingDraft(int error) const {
+  Fail(app::TFileFailure::Write, FFileName,
+       QStringLiteral("%1 (its draft in \"%2\")")
+           .arg(app::WriteFailureReason(*FEngineOutput, error),
+                QFileInfo(FEngineOutput->fileName()).absolutePath()));
 }
 
 void TPdfWriter::NewPage() {
@@ -161,7 +174,7 @@ void TPdfWriter::EndDoc() {
   FEngine.reset();
   errno = 0;
   if (!FEngineOutput->flush() || FEngineOutput->error() != QFileDevice::NoError) {
-    Fail(app::TFileFailure::Write, FFileName, app::WriteFailureReason(*FEngineOutput, errno));
+    FailWritingDraft(errno);
   }
   WriteFinishedPdf(FEngineOutput->fileName(), FInfo, FFileName, *FTarget);
   errno = 0;

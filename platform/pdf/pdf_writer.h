@@ -67,6 +67,9 @@ class TPdfWriter {
   void RequireDocument() const;
   // Makes the current page exist in the engine, sized from the last SetPage.
   void StartPage();
+  // The engine's draft did not take what was written: the system's reason, and the folder the
+  // draft lies in, where room must be made.
+  [[noreturn]] void FailWritingDraft(int error) const;
   void Abandon();
 
   QString FFileName;

@@ -31,6 +31,9 @@ namespace quenda::report::tool {
 
 namespace {
 
+// Pages a report keeps in memory: the twelve notes, the picture page and some pages of text.
+constexpr int kReportPagesInMemory = 32;
+
 constexpr char kRegisterPicture[] = "Quenda.bmp";
 
 void OpenRegister(loan_register::TLoanStore& store, const QString& folder) {
@@ -151,8 +154,9 @@ class TReportSlot {
     if (richText != nullptr) {
       FReport.SetRichText(*richText);
     }
-    // A few pages in memory are enough: each report is written, then dropped.
-    FDocument.SetCacheSize(2);
+    // A report's pages stay in memory until it is written: a few megabytes for all the slots,
+    // and no round trip through the working file for each page.
+    FDocument.SetCacheSize(kReportPagesInMemory);
     FDocument.SetUnits(options.Units);
     PrepareReportDocument(FDocument);
     FReport.SetUnitsCaption(UnitsMenuCaption(options.Units));
