@@ -1018,17 +1018,17 @@ gdi::TSize TEmfRecorder::GetTextExtentPoint(QStringView text) const {
 gdi::TTextMetric TEmfRecorder::GetTextMetrics() const {
   const QTransform m = gdi::LogicalToDevice(FDc);
   const gdi::TLogFont& font = CurrentFont();
-  const QFontMetricsF& metrics = CurrentMeasuredFont().Metrics;
+  const TMeasuredFont& measured = CurrentMeasuredFont();
+  const QFontMetricsF& metrics = measured.Metrics;
   const double sx = std::max(AxisScale(m.m11(), m.m12()), 1e-9);
   const double sy = std::max(AxisScale(m.m21(), m.m22()), 1e-9);
   gdi::TTextMetric tm;
   tm.Ascent = RoundToInt32(metrics.ascent() / sy);
   tm.Descent = RoundToInt32(metrics.descent() / sy);
   tm.Height = tm.Ascent + tm.Descent;
-  tm.InternalLeading =
-      std::max(0, tm.Height - RoundToInt32(CurrentMeasuredFont().Font.pixelSize() > 0
-                                               ? CurrentMeasuredFont().Font.pixelSize() / sy
-                                               : metrics.height() / sy));
+  tm.InternalLeading = std::max(
+      0, tm.Height - RoundToInt32(measured.Font.pixelSize() > 0 ? measured.Font.pixelSize() / sy
+                                                                : metrics.height() / sy));
   tm.ExternalLeading = RoundToInt32(metrics.leading() / sy);
   tm.AveCharWidth = RoundToInt32(metrics.averageCharWidth() / sx);
   tm.MaxCharWidth = RoundToInt32(metrics.maxWidth() / sx);

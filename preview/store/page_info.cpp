@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QString>
-#include <algorithm>
 
 #include "preview/store/preview_errors.h"
 #include "preview/store/stream_header.h"
@@ -46,9 +45,14 @@ bool ReadPageInfo(QIODevice& stream, TPageInfo& info) {
 
 bool IsPageFile(const QString& fileName) {
   QFile file(fileName);
-  const QByteArray start = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
-  return start.size() == 4 &&
-         std::equal(start.begin(), start.end(), PageInfoHeader.Signature.begin());
+  if (!file.open(QIODevice::ReadOnly)) {
+    return false;
+  }
+  try {
+    return ReadStreamHeader(file, PageInfoHeader);
+  } catch (const EReadError&) {
+    return false;  // shorter than a block's header
+  }
 }
 
 }  // namespace quenda::preview

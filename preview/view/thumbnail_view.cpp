@@ -260,45 +260,38 @@ void TThumbnailView::SetCurrentIndex(int index) {
 }
 
 void TThumbnailView::UpdateThumbnails(int startIndex, int endIndex) {
-  if (!FPrintPreview || HoldInABurstOfChanges(startIndex, endIndex)) {
+  if (!FPrintPreview || HoldInABurstOfChanges()) {
     return;
   }
-  ShowChanges(startIndex, endIndex);
+  FLastChangeShown.start();
+  FModel->SetCount(FPrintPreview->TotalPages());
+  RepaintThumbnails(startIndex, endIndex);
+  SetCurrentIndex(FPrintPreview->CurrentPage() - 1);
 }
 
-bool TThumbnailView::HoldInABurstOfChanges(int startIndex, int endIndex) {
+bool TThumbnailView::HoldInABurstOfChanges() {
   // Pages come in bursts only while they are recorded; an edit is shown at once.
   const bool recording = FPrintPreview->State() == psCreating;
   if (FHeldChanges.isActive()) {
-    FHeldStart = std::min(FHeldStart, startIndex);
-    FHeldEnd = std::max(FHeldEnd, endIndex);
     if (!recording) {
       ShowHeldChanges();
     }
     return true;
   }
   if (recording && FLastChangeShown.isValid() && !FLastChangeShown.hasExpired(kChangeInterval)) {
-    FHeldStart = startIndex;
-    FHeldEnd = endIndex;
     FHeldChanges.start(kChangeInterval - static_cast<int>(FLastChangeShown.elapsed()));
     return true;
   }
-  FLastChangeShown.start();
   return false;
-}
-
-void TThumbnailView::ShowChanges(int startIndex, int endIndex) {
-  FModel->SetCount(FPrintPreview->TotalPages());
-  RepaintThumbnails(startIndex, endIndex);
-  SetCurrentIndex(FPrintPreview->CurrentPage() - 1);
 }
 
 void TThumbnailView::ShowHeldChanges() {
   FHeldChanges.stop();
   FLastChangeShown.start();
   if (FPrintPreview) {
-    ShowChanges(FHeldStart, FHeldEnd);
-    RepaintAll();  // with what was not drawn meanwhile: a marker moved, greys changed
+    FModel->SetCount(FPrintPreview->TotalPages());
+    SetCurrentIndex(FPrintPreview->CurrentPage() - 1);
+    RepaintAll();  // whatever changed meanwhile: pages, a marker moved, greys
   }
 }
 

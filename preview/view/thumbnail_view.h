@@ -151,9 +151,8 @@ class TThumbnailView : public QListView, public TThumbnailViewer {
   // taken together: once a change is shown, the next ones wait kChangeInterval and are then shown
   // in one pass, with one layout of the list and one picture, or as soon as the recording ends.
   // A change after a quiet spell, or not made by recording, is shown at once. True when the
-  // change was held or already shown with those held before it.
-  bool HoldInABurstOfChanges(int startIndex, int endIndex);
-  void ShowChanges(int startIndex, int endIndex);
+  // change was held, or shown at once with those held before it.
+  bool HoldInABurstOfChanges();
   void ShowHeldChanges();
   int FirstVisibleRow() const;
   void RepaintRow(int row);
@@ -211,8 +210,6 @@ class TThumbnailView : public QListView, public TThumbnailViewer {
 
   std::unique_ptr<TThumbnailDragObject> DefaultDragObject;
   QTimer FHeldChanges;
-  int FHeldStart = 0;
-  int FHeldEnd = 0;
   QElapsedTimer FLastChangeShown;
 
   bool FReorderPending = false;
