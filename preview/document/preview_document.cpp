@@ -43,15 +43,13 @@ void TPreviewDocument::SetUnits(TUnits value) {
   if (value == FUnits) {
     return;
   }
-  const gdi::TPoint pageExt = FPaperType == pCustom
-                                  ? ConvertXY(FPageExt.X, FPageExt.Y, FUnits, value)
-                                  : OrientedPaperSize(FPaperType, value);
+  const TMeasure from = Measure();
   if (FPageCanvas) {
     gdi::vcl::TPen& pen = FPageCanvas->Pen();
     pen.SetWidth(ConvertX(pen.Width(), FUnits, value));
   }
   FUnits = value;
-  FPageExt = pageExt;
+  FPaper.Remeasure(from, Measure());
   if (FPageCanvas) {
     ScaleCanvas(*FPageCanvas);
   }
@@ -66,11 +64,11 @@ std::int32_t TPreviewDocument::VertPixelsPerInch() const {
 }
 
 std::int32_t TPreviewDocument::ConvertX(std::int32_t x, TUnits inUnits, TUnits outUnits) const {
-  return ConvertUnits(x, HorzPixelsPerInch(), inUnits, outUnits);
+  return Measure().ConvertX(x, inUnits, outUnits);
 }
 
 std::int32_t TPreviewDocument::ConvertY(std::int32_t y, TUnits inUnits, TUnits outUnits) const {
-  return ConvertUnits(y, VertPixelsPerInch(), inUnits, outUnits);
+  return Measure().ConvertY(y, inUnits, outUnits);
 }
 
 gdi::TPoint TPreviewDocument::ConvertXY(std::int32_t x, std::int32_t y, TUnits inUnits,
@@ -112,7 +110,7 @@ gdi::TPoint TPreviewDocument::PreviewToScreen(std::int32_t x, std::int32_t y) co
 }
 
 void TPreviewDocument::UpdateExtends() {
-  FDeviceExt = ConvertXY(FPageExt.X, FPageExt.Y, FUnits, mmPixel);
+  FDeviceExt = ConvertXY(PaperWidth(), PaperHeight(), FUnits, mmPixel);
   FLogicalExt = {gdi::MulDiv(FDeviceExt.X, FScreen.LogPixelsX, HorzPixelsPerInch()),
                  gdi::MulDiv(FDeviceExt.Y, FScreen.LogPixelsY, VertPixelsPerInch())};
 }
@@ -121,8 +119,8 @@ void TPreviewDocument::UpdateExtends() {
 
 void TPreviewDocument::ScaleCanvas(gdi::vcl::TCanvas& canvas) const {
   gdi::TDeviceContext& dc = canvas.RequiredHandle();
-  const std::int32_t width = FPageExt.X;
-  const std::int32_t height = FPageExt.Y;
+  const std::int32_t width = PaperWidth();
+  const std::int32_t height = PaperHeight();
   const std::int32_t viewportWidth =
       ConvertUnits(width, dc.GetDeviceCaps(gdi::TDeviceCap::LogPixelsX), FUnits, mmPixel);
   const std::int32_t viewportHeight =
@@ -177,7 +175,7 @@ void TPreviewDocument::ChangeState(TPreviewState value) {
     return;
   }
   FState = value;
-  DoStateChange();
+  Announce(OnStateChange, &TPreviewDocumentObserver::StateChanged);
 }
 
 void TPreviewDocument::RunThenReady(const std::function<void()>& operation) {
@@ -193,9 +191,9 @@ void TPreviewDocument::RunThenReady(const std::function<void()>& operation) {
 void TPreviewDocument::ExportAcceptedPages(
     const std::function<void(const emf::TMetafile& page)>& exportPage) {
   const int total = TotalPages();
-  DoProgress(0, total);
+  AnnounceProgress(0, total);
   for (int pageNo = 1; pageNo <= total; ++pageNo) {
-    const TPageProcessingChoice choice = DoPageProcessing(pageNo);
+    const TPageProcessingChoice choice = AskPageProcessing(pageNo);
     if (choice == pcCancellAll) {
       break;
     }
@@ -206,7 +204,7 @@ void TPreviewDocument::ExportAcceptedPages(
       }
       exportPage(*page);
     }
-    DoProgress(pageNo, total);
+    AnnounceProgress(pageNo, total);
   }
 }
 
@@ -234,11 +232,10 @@ void TPreviewDocument::BeginDoc() {
     if (FUsePrinterOptions) {
       GetPrinterOptions();
     }
-    FDirectPrinting = false;
     FReferenceDevice.reset();
   }
   UpdateExtends();
-  DoBeginDoc();
+  Announce(OnBeginDoc, &TPreviewDocumentObserver::DocumentBegun);
   NewPage();
 }
 
@@ -247,9 +244,9 @@ void TPreviewDocument::NewPage() {
     return;
   }
   if (FPageCanvas) {
-    DoEndPage();
+    Announce(OnEndPage, &TPreviewDocumentObserver::PageEnded);
   }
-  if (FDirectPrinting) {
+  if (FDirectJob) {
     NewDirectPage();
   } else {
     if (FPageCanvas) {
@@ -258,22 +255,22 @@ void TPreviewDocument::NewPage() {
     CreateMetafileCanvas(FPageMetafile, FPageCanvas);
   }
   ++FCanvasPageNo;
-  DoNewPage();
+  Announce(OnNewPage, &TPreviewDocumentObserver::PageStarted);
 }
 
 void TPreviewDocument::EndDoc() {
   if (!DocumentOpen()) {
     return;
   }
-  DoEndPage();
+  Announce(OnEndPage, &TPreviewDocumentObserver::PageEnded);
   FCanvasPageNo = 0;
   RunThenReady([this] {
-    if (FDirectPrinting) {
+    if (FDirectJob) {
       EndDirectDoc();
     } else {
       FinishPage(false, [this](const emf::TMetafile& page) { FPageList.Add(page); });
     }
-    DoEndDoc();
+    Announce(OnEndDoc, &TPreviewDocumentObserver::DocumentEnded);
   });
 }
 
@@ -327,7 +324,7 @@ bool TPreviewDocument::BeginReplace(int pageNo) {
     return false;
   }
   StartPage(psReplacing, pageNo);
-  DoNewPage();
+  Announce(OnNewPage, &TPreviewDocumentObserver::PageStarted);
   return true;
 }
 
@@ -340,7 +337,7 @@ bool TPreviewDocument::BeginInsert(int pageNo) {
     return false;
   }
   StartPage(psInserting, std::clamp(pageNo, 1, TotalPages() + 1));
-  DoNewPage();
+  Announce(OnNewPage, &TPreviewDocumentObserver::PageStarted);
   return true;
 }
 
@@ -406,8 +403,8 @@ void TPreviewDocument::SetCurrentPage(int value) {
   }
   FCurrentPage = page;
   BuildLayers(FCurrentPage);
-  CurrentPageUpdated();
-  DoChange();
+  Tell([](TPreviewDocumentObserver& observer) { observer.CurrentPageChanged(); });
+  Announce(OnChange, &TPreviewDocumentObserver::DocumentChanged);
 }
 
 // --- The store's notices
@@ -425,67 +422,54 @@ void TPreviewDocument::StorePagesChanged(int startIndex, int endIndex) {
       BuildLayers(FCurrentPage);
     }
   }
-  PagesUpdated(startIndex, endIndex, firstPages);
-  DoChange();
+  Tell([&](TPreviewDocumentObserver& observer) {
+    observer.PagesChanged(startIndex, endIndex, firstPages);
+  });
+  Announce(OnChange, &TPreviewDocumentObserver::DocumentChanged);
 }
 
 void TPreviewDocument::StorePageChanged(int index) {
   if (FCurrentPage == index + 1) {
     BuildLayers(FCurrentPage);
   }
-  PageUpdated(index);
-  DoChange();
+  Tell([&](TPreviewDocumentObserver& observer) { observer.PageChanged(index); });
+  Announce(OnChange, &TPreviewDocumentObserver::DocumentChanged);
 }
 
-// --- Events
+// --- Observers and events
 
-void TPreviewDocument::DoBeginDoc() {
-  Raise(OnBeginDoc, *this);
+void TPreviewDocument::AddObserver(TPreviewDocumentObserver& observer) {
+  if (std::find(FObservers.begin(), FObservers.end(), &observer) == FObservers.end()) {
+    FObservers.push_back(&observer);
+  }
 }
 
-void TPreviewDocument::DoEndDoc() {
-  Raise(OnEndDoc, *this);
+void TPreviewDocument::RemoveObserver(TPreviewDocumentObserver& observer) {
+  std::erase(FObservers, &observer);
 }
 
-void TPreviewDocument::DoNewPage() {
-  Raise(OnNewPage, *this);
+void TPreviewDocument::Announce(const TNotifyEvent& event,
+                                void (TPreviewDocumentObserver::*notice)()) {
+  Raise(event, *this);
+  Tell([notice](TPreviewDocumentObserver& observer) { (observer.*notice)(); });
 }
 
-void TPreviewDocument::DoEndPage() {
-  Raise(OnEndPage, *this);
-}
-
-void TPreviewDocument::DoChange() {
-  Raise(OnChange, *this);
-}
-
-void TPreviewDocument::DoStateChange() {
-  Raise(OnStateChange, *this);
-}
-
-void TPreviewDocument::DoPaperChange() {
-  Raise(OnPaperChange, *this);
-}
-
-void TPreviewDocument::DoProgress(int done, int total) {
+void TPreviewDocument::AnnounceProgress(int done, int total) {
   Raise(OnProgress, *this, done, total);
+  Tell([=](TPreviewDocumentObserver& observer) { observer.ProgressMade(done, total); });
 }
 
-TPageProcessingChoice TPreviewDocument::DoPageProcessing(int pageNo) {
+TPageProcessingChoice TPreviewDocument::AskPageProcessing(int pageNo) {
   TPageProcessingChoice choice = pcAccept;
   Raise(OnPageProcessing, *this, pageNo, choice);
+  Tell([&](TPreviewDocumentObserver& observer) { observer.ProcessPage(pageNo, choice); });
   return choice;
 }
 
 // --- Page files
 
 void TPreviewDocument::SavePageInfo(QIODevice& stream) const {
-  TPageInfo info;
-  info.Orientation = FOrientation;
-  info.PaperType = FPaperType;
-  info.Width = ConvertX(FPageExt.X, FUnits, mmHiMetric);
-  info.Height = ConvertY(FPageExt.Y, FUnits, mmHiMetric);
-  WritePageInfo(stream, info);
+  WritePageInfo(stream, FPaper.Info(Measure()));
 }
 
 bool TPreviewDocument::LoadPageInfo(QIODevice& stream) {
@@ -493,12 +477,7 @@ bool TPreviewDocument::LoadPageInfo(QIODevice& stream) {
   if (!ReadPageInfo(stream, info)) {
     return false;
   }
-  FOrientation = info.Orientation;
-  FPaperType = info.PaperType;
-  // A form name found for the old paper would name the new one wrongly.
-  FFormName.clear();
-  FVirtualFormName.clear();
-  FPageExt = ConvertXY(info.Width, info.Height, mmHiMetric, FUnits);
+  FPaper.Assign(info, Measure());
   UpdateExtends();
   return true;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/emf/metafile.h"
 #include "platform/gdi/geometry.h"
@@ -19,10 +20,14 @@
 #include "platform/printing/printer.h"
 #include "preview/document/graphic_placement.h"
 #include "preview/document/grayscale_options.h"
+#include "preview/document/page_exports.h"
 #include "preview/document/page_processing.h"
 #include "preview/document/page_setup.h"
+#include "preview/document/paper.h"
 #include "preview/document/pdf_library.h"
+#include "preview/document/preview_document_observer.h"
 #include "preview/document/preview_states.h"
+#include "preview/document/print_job.h"
 #include "preview/store/integer_list.h"
 #include "preview/store/metafile_list.h"
 #include "preview/store/page_info.h"
@@ -41,9 +46,9 @@ class EOutOfMemory : public EPreviewError {
 // The preview document: pages recorded as metafiles in the document's units, kept in a page
 // store, edited page by page, saved to and loaded from page files and exported, on one paper
 // whose type, size, orientation and printer form name stay consistent. It shows nothing itself:
-// a view (the preview control) shows it, and tools use it without any display. It prints on the
-// printer object it is given, the program's unless told otherwise.
-class TPreviewDocument {
+// views (preview controls) show it, following it as its observers, and tools use it without any
+// display. It prints on the printer object it is given, the program's unless told otherwise.
+class TPreviewDocument final {
  public:
   using TNotifyEvent = std::function<void(TPreviewDocument& sender)>;
   using TPreviewPageDrawEvent =
@@ -52,13 +57,14 @@ class TPreviewDocument {
   using TPreviewPageProcessingEvent =
       std::function<void(TPreviewDocument& sender, int pageNo, TPageProcessingChoice& choice)>;
 
-  // The layers drawn under and over a page on screen.
-  enum TLayer : std::uint8_t { lBackground, lAnnotation };
-
   explicit TPreviewDocument(printing::TPrinter& printer = printing::TPrinter::Global());
-  virtual ~TPreviewDocument();
+  ~TPreviewDocument();
   TPreviewDocument(const TPreviewDocument&) = delete;
   TPreviewDocument& operator=(const TPreviewDocument&) = delete;
+
+  // --- Views following the document (not owned; each removes itself before it goes)
+  void AddObserver(TPreviewDocumentObserver& observer);
+  void RemoveObserver(TPreviewDocumentObserver& observer);
 
   // --- Units
   TUnits Units() const { return FUnits; }
@@ -82,24 +88,27 @@ class TPreviewDocument {
   gdi::TPoint PreviewToScreen(std::int32_t x, std::int32_t y) const;
 
   // --- Paper
-  TPaperType PaperType() const { return FPaperType; }
+  // The paper as a value, and how the document measures it.
+  const TPaper& Paper() const { return FPaper; }
+  TMeasure Measure() const;
+  TPaperType PaperType() const { return FPaper.Type(); }
   void SetPaperType(TPaperType value);
-  TPrinterOrientation Orientation() const { return FOrientation; }
+  TPrinterOrientation Orientation() const { return FPaper.Orientation(); }
   void SetOrientation(TPrinterOrientation value);
-  std::int32_t PaperWidth() const { return FPageExt.X; }
-  void SetPaperWidth(std::int32_t value) { SetPaperSize(value, FPageExt.Y); }
-  std::int32_t PaperHeight() const { return FPageExt.Y; }
-  void SetPaperHeight(std::int32_t value) { SetPaperSize(FPageExt.X, value); }
+  std::int32_t PaperWidth() const { return FPaper.Size().X; }
+  void SetPaperWidth(std::int32_t value) { SetPaperSize(value, PaperHeight()); }
+  std::int32_t PaperHeight() const { return FPaper.Size().Y; }
+  void SetPaperHeight(std::int32_t value) { SetPaperSize(PaperWidth(), value); }
   // Works in any state: the paper as the printer or the page-setup dialog has it.
   void SetPaperSizeOrientation(std::int32_t width, std::int32_t height,
                                TPrinterOrientation orientation);
-  bool IsPaperCustom() const { return FPaperType == pCustom; }
-  bool IsPaperRotated() const { return FOrientation == poLandscape; }
-  gdi::TPoint PageSize() const { return FPageExt; }
+  bool IsPaperCustom() const { return PaperType() == pCustom; }
+  bool IsPaperRotated() const { return Orientation() == poLandscape; }
+  gdi::TPoint PageSize() const { return FPaper.Size(); }
   gdi::TPoint PageDevicePixels() const { return FDeviceExt; }
   // The page in screen pixels at zoom 100.
   gdi::TPoint PageLogicalPixels() const { return FLogicalExt; }
-  gdi::TRect PageBounds() const { return {0, 0, FPageExt.X, FPageExt.Y}; }
+  gdi::TRect PageBounds() const { return {0, 0, PaperWidth(), PaperHeight()}; }
   // A portrait size in the document's units.
   TPaperType FindPaperTypeBySize(std::int32_t width, std::int32_t height) const;
   // The type's portrait size in `outUnits`; false for pCustom, which has none.
@@ -183,7 +192,7 @@ class TPreviewDocument {
   gdi::vcl::TCanvas* Canvas() const { return FPageCanvas.get(); }
   int CanvasPageNo() const { return FCanvasPageNo; }
   // The pages printed so far while a direct-printing document is open, else the stored pages.
-  int TotalPages() const { return FDirectPrinting ? FDirectPrintPageCount : FPageList.Count(); }
+  int TotalPages() const { return FDirectJob ? FDirectJob->SheetsPrinted() : FPageList.Count(); }
   // The page's picture, brought into the store's cache; null outside 1..TotalPages. Valid until
   // the store brings in another page.
   emf::TMetafile* Pages(int pageNo);
@@ -263,9 +272,9 @@ class TPreviewDocument {
   QColor PaperColor() const { return FPaperColor; }
   void SetPaperColor(const QColor& value) { FPaperColor = value; }
   // The page scaled into `rect` of any canvas; nothing for a page outside the document.
-  virtual void DrawPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect, bool gray);
+  void DrawPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect, bool gray);
   // The page with its background and annotation layers, as the screen shows it.
-  virtual void PreviewPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect);
+  void PreviewPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect);
 
   // --- Multi-page TIFF
   bool CanSaveAsTIF() const;
@@ -275,7 +284,7 @@ class TPreviewDocument {
   int SaveAsTIF(const QString& fileName, int dotsPerInch);
   // Why the last SaveAsTIF left a page out (the first reason, naming the file); empty when it
   // took every page.
-  const QString& TIFFRefusal() const { return FTIFFRefusal; }
+  const QString& TIFFRefusal() const { return FTiffExport.Refusal(); }
 
   // --- PDF
   bool CanSaveAsPDF() const;
@@ -287,9 +296,11 @@ class TPreviewDocument {
   void SaveAsPDF(const QString& fileName);
   // The same through another PDF library.
   void SaveAsPDF(const QString& fileName, TPdfLibrary& library);
-  const TPDFDocumentInfo& PDFDocumentInfo() const { return FPDFDocumentInfo; }
-  TPDFDocumentInfo& PDFDocumentInfo() { return FPDFDocumentInfo; }
-  void SetPDFDocumentInfo(const TPDFDocumentInfo& value) { FPDFDocumentInfo.Assign(value); }
+  const TPDFDocumentInfo& PDFDocumentInfo() const { return FPdfExport.DocumentInfo(); }
+  TPDFDocumentInfo& PDFDocumentInfo() { return FPdfExport.DocumentInfo(); }
+  void SetPDFDocumentInfo(const TPDFDocumentInfo& value) {
+    FPdfExport.DocumentInfo().Assign(value);
+  }
 
   TNotifyEvent OnBeginDoc;
   TNotifyEvent OnEndDoc;
@@ -308,57 +319,41 @@ class TPreviewDocument {
   TPreviewPageDrawEvent OnPrintBackground;
   TPreviewPageDrawEvent OnPrintAnnotation;
 
- protected:
-  // Each raises its event. A view showing the document overrides them to follow it and to
-  // raise its own events instead.
-  virtual void DoBeginDoc();
-  virtual void DoEndDoc();
-  virtual void DoNewPage();
-  virtual void DoEndPage();
-  virtual void DoChange();
-  virtual void DoStateChange();
-  virtual void DoPaperChange();
-  virtual void DoProgress(int done, int total);
-  virtual TPageProcessingChoice DoPageProcessing(int pageNo);
-  // Whether a handler draws the layer, and the drawing itself.
-  virtual bool HasLayerHandler(TLayer layer) const;
-  virtual void DoDrawLayer(TLayer layer, int pageNo, gdi::vcl::TCanvas& canvas);
-  virtual void DoBeforePrint();
-  virtual void DoAfterPrint();
-  // A printed page's layer: OnPrintBackground or OnPrintAnnotation.
-  virtual void DoPrintLayer(TLayer layer, int pageNo, gdi::vcl::TCanvas& canvas);
-
+ private:
   // The steps of a print job: set-up (its errors end the job before it began), one page onto
   // the printer's canvas over `rect` (the sheet in printer pixels), and the end, which aborts a
   // job that did not succeed and always raises OnAfterPrint.
-  virtual void InitializePrinting();
-  virtual void PrintPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect);
-  virtual void FinalizePrinting(bool succeeded);
-
-  // What a view follows, each after the document has changed: the store's pages startIndex..
-  // endIndex came, went or changed (endIndex < 0: the document is empty; `firstPages`: the
-  // first pages of an empty document arrived), one page's picture changed, the current page is
-  // another, a layer was rebuilt, the grey settings changed (`levelsOnly`: only brightness or
-  // contrast).
-  virtual void PagesUpdated(int /*startIndex*/, int /*endIndex*/, bool /*firstPages*/) {}
-  virtual void PageUpdated(int /*index*/) {}
-  virtual void CurrentPageUpdated() {}
-  virtual void LayersUpdated() {}
-  virtual void GrayUpdated(bool /*levelsOnly*/) {}
-
-  virtual void UpdateExtends();
-  virtual void CreateMetafileCanvas(std::unique_ptr<emf::TMetafile>& metafile,
-                                    std::unique_ptr<gdi::vcl::TCanvas>& canvas);
-  virtual void CloseMetafileCanvas(std::unique_ptr<emf::TMetafile>& metafile,
-                                   std::unique_ptr<gdi::vcl::TCanvas>& canvas);
+  void InitializePrinting(TPrintJob& job);
+  void PrintPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect);
+  void FinalizePrinting(TPrintJob& job, bool succeeded);
+  void UpdateExtends();
+  void CreateMetafileCanvas(std::unique_ptr<emf::TMetafile>& metafile,
+                            std::unique_ptr<gdi::vcl::TCanvas>& canvas);
+  void CloseMetafileCanvas(std::unique_ptr<emf::TMetafile>& metafile,
+                           std::unique_ptr<gdi::vcl::TCanvas>& canvas);
   // A canvas on the printer's current page, scaled to the document's units.
-  virtual void CreatePrinterCanvas(std::unique_ptr<gdi::vcl::TCanvas>& canvas);
-  virtual void ClosePrinterCanvas(std::unique_ptr<gdi::vcl::TCanvas>& canvas);
-  virtual void ScaleCanvas(gdi::vcl::TCanvas& canvas) const;
-  virtual bool LoadPageInfo(QIODevice& stream);
-  virtual void SavePageInfo(QIODevice& stream) const;
+  void CreatePrinterCanvas(std::unique_ptr<gdi::vcl::TCanvas>& canvas);
+  void ClosePrinterCanvas(std::unique_ptr<gdi::vcl::TCanvas>& canvas);
+  void ScaleCanvas(gdi::vcl::TCanvas& canvas) const;
+  bool LoadPageInfo(QIODevice& stream);
+  void SavePageInfo(QIODevice& stream) const;
 
- private:
+  // Raises `event`, then tells every observer through `notice`.
+  void Announce(const TNotifyEvent& event, void (TPreviewDocumentObserver::*notice)());
+  // Tells every observer, in the order they were added.
+  template <class Notice>
+  void Tell(const Notice& notice) {
+    // By index: an observer may remove itself (or another) while it is told.
+    for (std::size_t i = 0; i < FObservers.size(); ++i) {
+      notice(*FObservers[i]);
+    }
+  }
+  void AnnounceProgress(int done, int total);
+  TPageProcessingChoice AskPageProcessing(int pageNo);
+  // Whether anyone draws the layer on screen, and its drawing.
+  bool LayerDrawn(TPageLayer layer) const;
+  void DrawLayer(TPageLayer layer, int pageNo, gdi::vcl::TCanvas& canvas);
+  void DrawPrintLayer(TPageLayer layer, int pageNo, gdi::vcl::TCanvas& canvas);
   // Null when no printer is installed.
   printing::TPrinterDevice* SelectedPrinter() const;
   void ChangeState(TPreviewState value);
@@ -367,9 +362,8 @@ class TPreviewDocument {
   // The walk of an export over the pages: progress before the first page and after each, the
   // page-processing choice of each, and an end when the handler cancels or clears the document.
   void ExportAcceptedPages(const std::function<void(const emf::TMetafile& page)>& exportPage);
-  bool DocumentOpen() const {
-    return FDirectPrinting ? FState == psPrinting : FState == psCreating;
-  }
+  TPageWalk AcceptedPages();
+  bool DocumentOpen() const { return FDirectJob ? FState == psPrinting : FState == psCreating; }
   // The printer side of BeginDoc, NewPage and EndDoc in direct printing.
   void SetPrinterOrientation(TPrinterOrientation orientation);
   void BeginDirectDoc();
@@ -391,43 +385,33 @@ class TPreviewDocument {
   // picture is gone afterwards in every case.
   void FinishPage(bool discard, const std::function<void(const emf::TMetafile&)>& store);
   void EndPageEdit(TPreviewState state, bool cancel);
-  void BuildLayer(TLayer layer, int pageNo);
+  void BuildLayer(TPageLayer layer, int pageNo);
   void BuildLayers(int pageNo);
-  bool LayerOn(TLayer layer) const { return layer == lAnnotation ? FAnnotation : FBackground; }
-  std::unique_ptr<emf::TMetafile>& LayerMetafile(TLayer layer);
-  void SetLayer(TLayer layer, bool value);
-  void UpdateLayer(TLayer layer);
+  bool LayerOn(TPageLayer layer) const { return layer == lAnnotation ? FAnnotation : FBackground; }
+  std::unique_ptr<emf::TMetafile>& LayerMetafile(TPageLayer layer);
+  void SetLayer(TPageLayer layer, bool value);
+  void UpdateLayer(TPageLayer layer);
   void StorePagesChanged(int startIndex, int endIndex);
   void StorePageChanged(int index);
-  void PaperChanged();
   void SetPaperSize(std::int32_t width, std::int32_t height);
+  // Announces a change of the sheet when `changed`.
+  void PaperChangedIf(bool changed);
   void SetGrayLevel(int& level, int value);
-  // The type's size in `units`, as oriented by the document's orientation.
-  gdi::TPoint OrientedPaperSize(TPaperType paperType, TUnits units) const;
-  gdi::TPoint PortraitSize() const;
-  QString MatchForms() const;
 
   QString FPrintJobTitle;
-  QString FTIFFRefusal;
   TMetafileList FPageList;
   std::unique_ptr<gdi::vcl::TCanvas> FPageCanvas;
   TUnits FUnits = mmHiMetric;
   gdi::TPoint FDeviceExt;
   gdi::TPoint FLogicalExt;
-  gdi::TPoint FPageExt;
-  TPrinterOrientation FOrientation = poPortrait;
+  TPaper FPaper;
   int FCurrentPage = 0;
-  TPaperType FPaperType = pCustom;
   TPreviewState FState = psReady;
   bool FUsePrinterOptions = false;
   bool FDirectPrint = false;
-  bool FDirectPrinting = false;
-  int FDirectPrintPageCount = 0;
-  // Whether the running print job has a printed page, so that the next one needs a new sheet.
-  bool FAnyPagePrinted = false;
+  // The job of a direct-printing document while it is open.
+  std::unique_ptr<TPrintJob> FDirectJob;
   int FCanvasPageNo = 0;
-  mutable QString FFormName;
-  mutable QString FVirtualFormName;
   bool FAnnotation = false;
   bool FBackground = false;
   gdi::vcl::TFont FFont;
@@ -438,11 +422,13 @@ class TPreviewDocument {
   std::optional<gdi::TDeviceMetrics> FReferenceDevice;
   gdi::TDeviceMetrics FScreen;
   printing::TPrinter& FPrinter;
+  std::vector<TPreviewDocumentObserver*> FObservers;
   TGrayscaleOptions FGrayscale;
   int FGrayBrightness = 0;
   int FGrayContrast = 0;
   QColor FPaperColor{Qt::white};
-  TPDFDocumentInfo FPDFDocumentInfo;
+  TPdfExport FPdfExport;
+  TTiffExport FTiffExport;
 };
 
 }  // namespace quenda::preview

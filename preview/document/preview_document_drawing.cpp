@@ -67,7 +67,7 @@ void TPreviewDocument::SetGrayscale(TGrayscaleOptions value) {
     return;
   }
   FGrayscale = value;
-  GrayUpdated(false);
+  Tell([](TPreviewDocumentObserver& observer) { observer.GrayChanged(false); });
 }
 
 void TPreviewDocument::SetGrayBrightness(int value) {
@@ -84,7 +84,7 @@ void TPreviewDocument::SetGrayLevel(int& level, int value) {
     return;
   }
   level = value;
-  GrayUpdated(true);
+  Tell([](TPreviewDocumentObserver& observer) { observer.GrayChanged(true); });
 }
 
 }  // namespace quenda::preview

@@ -1,14 +1,18 @@
-// The TIFF export: each page is drawn on the caller's thread, where its events are raised, into a
-// frame image the encoding pipeline has let go of, while the pipeline's helper thread compresses
-// the frame before it and then helps with that frame; so both cores stay busy and memory is not
-// handed over afresh for every page.
-#include "preview/document/gdi_plus_subset.h"
+// The document's exports: its accepted pages walked while it is in the export's state; what
+// each export writes is its own (page_exports.h).
+#include "preview/document/page_exports.h"
 #include "preview/document/preview_document.h"
 
 namespace quenda::preview {
 
+TPageWalk TPreviewDocument::AcceptedPages() {
+  return [this](const std::function<void(const emf::TMetafile& page)>& exportPage) {
+    ExportAcceptedPages(exportPage);
+  };
+}
+
 bool TPreviewDocument::CanSaveAsTIF() const {
-  return gdiPlus().Exists();
+  return TTiffExport::Possible();
 }
 
 void TPreviewDocument::SaveAsTIF(const QString& fileName) {
@@ -16,38 +20,34 @@ void TPreviewDocument::SaveAsTIF(const QString& fileName) {
 }
 
 int TPreviewDocument::SaveAsTIF(const QString& fileName, int dotsPerInch) {
-  const int total = TotalPages();
-  const TGDIPlusSubset& subset = gdiPlus();
-  if (total <= 0 || !subset.Exists()) {
+  if (TotalPages() <= 0 || !TTiffExport::Possible()) {
     return 0;
   }
   int written = 0;
-  FTIFFRefusal.clear();
   ChangeState(psSavingTIF);
-  RunThenReady([&] {
-    std::unique_ptr<TGDIPlusSubset::TMultiFrameRec> frames;
-    try {
-      ExportAcceptedPages([&](const emf::TMetafile& page) {
-        const QColor paper = FPaperColor;
-        if (frames) {
-          subset.MultiFrameNext(*frames, page, paper);
-        } else {
-          // Null again when the first frame could not be written: the next page tries anew.
-          QString refusal;
-          frames = subset.MultiFrameBegin(fileName, page, paper, dotsPerInch, &refusal);
-          if (FTIFFRefusal.isEmpty()) {
-            FTIFFRefusal = refusal;
-          }
-        }
-      });
-    } catch (...) {
-      // The frames written before the failure are kept.
-      subset.MultiFrameEnd(frames, &FTIFFRefusal);
-      throw;
-    }
-    written = subset.MultiFrameEnd(frames, &FTIFFRefusal);
-  });
+  RunThenReady(
+      [&] { written = FTiffExport.Write(fileName, dotsPerInch, FPaperColor, AcceptedPages()); });
   return written;
+}
+
+bool TPreviewDocument::CanSaveAsPDF() const {
+  return PdfLibrary().Exists();
+}
+
+void TPreviewDocument::SaveAsPDF(const QString& fileName) {
+  SaveAsPDF(fileName, PdfLibrary());
+}
+
+void TPreviewDocument::SaveAsPDF(const QString& fileName, TPdfLibrary& library) {
+  if (!library.Exists()) {
+    throw EPDFLibraryError();
+  }
+  if (FState != psReady) {
+    throw EPreviewError("Pages cannot be exported while they are being recorded or edited");
+  }
+  ChangeState(psSavingPDF);
+  RunThenReady(
+      [&] { FPdfExport.Write(fileName, library, FPaper.Info(Measure()), AcceptedPages()); });
 }
 
 }  // namespace quenda::preview

@@ -1,25 +1,27 @@
 // The layers of the current page: a background under it and an annotation over it, each drawn
 // by its handler into a metafile of the page's size when it is on.
 
+#include <algorithm>
+
 #include "preview/document/event_raising.h"
 #include "preview/document/preview_document.h"
 
 namespace quenda::preview {
 
-std::unique_ptr<emf::TMetafile>& TPreviewDocument::LayerMetafile(TLayer layer) {
+std::unique_ptr<emf::TMetafile>& TPreviewDocument::LayerMetafile(TPageLayer layer) {
   return layer == lAnnotation ? FAnnotationMetafile : FBackgroundMetafile;
 }
 
-void TPreviewDocument::BuildLayer(TLayer layer, int pageNo) {
+void TPreviewDocument::BuildLayer(TPageLayer layer, int pageNo) {
   std::unique_ptr<emf::TMetafile>& metafile = LayerMetafile(layer);
   metafile.reset();
-  if (!LayerOn(layer) || pageNo <= 0 || !HasLayerHandler(layer)) {
+  if (!LayerOn(layer) || pageNo <= 0 || !LayerDrawn(layer)) {
     return;
   }
   std::unique_ptr<gdi::vcl::TCanvas> canvas;
   CreateMetafileCanvas(metafile, canvas);
   try {
-    DoDrawLayer(layer, pageNo, *canvas);
+    DrawLayer(layer, pageNo, *canvas);
   } catch (...) {
     CloseMetafileCanvas(metafile, canvas);
     throw;
@@ -32,20 +34,20 @@ void TPreviewDocument::BuildLayers(int pageNo) {
   BuildLayer(lAnnotation, pageNo);
 }
 
-void TPreviewDocument::SetLayer(TLayer layer, bool value) {
+void TPreviewDocument::SetLayer(TPageLayer layer, bool value) {
   bool& on = layer == lAnnotation ? FAnnotation : FBackground;
   if (value == on) {
     return;
   }
   on = value;
   BuildLayer(layer, FCurrentPage);
-  LayersUpdated();
+  Tell([](TPreviewDocumentObserver& observer) { observer.LayersChanged(); });
 }
 
-void TPreviewDocument::UpdateLayer(TLayer layer) {
+void TPreviewDocument::UpdateLayer(TPageLayer layer) {
   if (LayerOn(layer)) {
     BuildLayer(layer, FCurrentPage);
-    LayersUpdated();
+    Tell([](TPreviewDocumentObserver& observer) { observer.LayersChanged(); });
   }
 }
 
@@ -65,12 +67,17 @@ void TPreviewDocument::UpdateBackground() {
   UpdateLayer(lBackground);
 }
 
-bool TPreviewDocument::HasLayerHandler(TLayer layer) const {
-  return static_cast<bool>(layer == lAnnotation ? OnAnnotation : OnBackground);
+bool TPreviewDocument::LayerDrawn(TPageLayer layer) const {
+  return static_cast<bool>(layer == lAnnotation ? OnAnnotation : OnBackground) ||
+         std::any_of(FObservers.begin(), FObservers.end(),
+                     [layer](const TPreviewDocumentObserver* observer) {
+                       return observer->DrawsLayer(layer);
+                     });
 }
 
-void TPreviewDocument::DoDrawLayer(TLayer layer, int pageNo, gdi::vcl::TCanvas& canvas) {
+void TPreviewDocument::DrawLayer(TPageLayer layer, int pageNo, gdi::vcl::TCanvas& canvas) {
   Raise(layer == lAnnotation ? OnAnnotation : OnBackground, *this, pageNo, canvas);
+  Tell([&](TPreviewDocumentObserver& observer) { observer.DrawLayer(layer, pageNo, canvas); });
 }
 
 }  // namespace quenda::preview

@@ -39,9 +39,9 @@ void TPreviewDocument::SetPrinterOrientation(TPrinterOrientation orientation) {
 
 void TPreviewDocument::SetPageSetupParameters(TPageSetupParameters& dialog) {
   // The dialog opens on the printer turned as the paper is, so it shows the paper as shown here.
-  SetPrinterOrientation(FOrientation);
+  SetPrinterOrientation(Orientation());
   const TUnits units = PageSetupUnits(dialog.Units);
-  dialog.Orientation = FOrientation;
+  dialog.Orientation = Orientation();
   dialog.PageWidth = ConvertX(PaperWidth(), FUnits, units);
   dialog.PageHeight = ConvertY(PaperHeight(), FUnits, units);
 }

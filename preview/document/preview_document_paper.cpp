@@ -1,174 +1,79 @@
-// The paper of the preview document: type, size and orientation kept consistent, and the
-// printer forms that name it.
+// The document's paper (paper.h holds its rules), and the selected printer's forms.
 #include <QLocale>
 #include <algorithm>
 #include <utility>
 
 #include "platform/printing/printer_device.h"
-#include "preview/document/form_naming.h"
 #include "preview/document/preview_document.h"
 
 namespace quenda::preview {
 
-namespace {
-
-bool SameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
-gdi::TPoint TPreviewDocument::OrientedPaperSize(TPaperType paperType, TUnits units) const {
-  gdi::TPoint size;
-  GetPaperTypeSize(paperType, size.X, size.Y, units);
-  if (FOrientation == poLandscape) {
-    std::swap(size.X, size.Y);
-  }
-  return size;
-}
-
-gdi::TPoint TPreviewDocument::PortraitSize() const {
-  return FOrientation == poLandscape ? gdi::TPoint{FPageExt.Y, FPageExt.X} : FPageExt;
+TMeasure TPreviewDocument::Measure() const {
+  return {FUnits, {HorzPixelsPerInch(), VertPixelsPerInch()}};
 }
 
 TPaperType TPreviewDocument::FindPaperTypeBySize(std::int32_t width, std::int32_t height) const {
-  const gdi::TPoint size = ConvertXY(width, height, FUnits, mmHiMetric);
-  return preview::FindPaperTypeBySize(size.X, size.Y, mmHiMetric);
+  return TPaper::TypeOfSize({width, height}, Measure());
 }
 
 bool TPreviewDocument::GetPaperTypeSize(TPaperType paperType, std::int32_t& width,
                                         std::int32_t& height, TUnits outUnits) const {
-  if (paperType == pCustom) {
-    return false;
-  }
-  const TPaperSizeInfo& row = PaperSizes[paperType];
-  width = ConvertX(row.Width, row.Units, outUnits);
-  height = ConvertY(row.Height, row.Units, outUnits);
-  return true;
+  return TPaper::TypeSize(paperType, Measure(), outUnits, width, height);
 }
 
-void TPreviewDocument::PaperChanged() {
-  FFormName.clear();
-  FVirtualFormName.clear();
-  UpdateExtends();
-  DoPaperChange();
+void TPreviewDocument::PaperChangedIf(bool changed) {
+  if (changed) {
+    UpdateExtends();
+    Announce(OnPaperChange, &TPreviewDocumentObserver::PaperChanged);
+  }
 }
 
 void TPreviewDocument::SetPaperType(TPaperType value) {
-  if (FState != psReady || value == FPaperType) {
-    return;
+  if (FState == psReady) {
+    PaperChangedIf(FPaper.SetType(value, Measure()));
   }
-  FPaperType = value;
-  if (value == pCustom) {
-    return;  // the size stays as it is
-  }
-  FPageExt = OrientedPaperSize(value, FUnits);
-  PaperChanged();
 }
 
 void TPreviewDocument::SetPaperSize(std::int32_t width, std::int32_t height) {
-  if (FState != psReady) {
-    return;
+  if (FState == psReady) {
+    PaperChangedIf(FPaper.SetSize({width, height}, Measure()));
   }
-  const gdi::TPoint size{std::max(width, 1), std::max(height, 1)};
-  if (size == FPageExt) {
-    return;
-  }
-  FPageExt = size;
-  const gdi::TPoint portrait = PortraitSize();
-  FPaperType = FindPaperTypeBySize(portrait.X, portrait.Y);
-  PaperChanged();
 }
 
 void TPreviewDocument::SetOrientation(TPrinterOrientation value) {
-  if (FState != psReady || value == FOrientation) {
-    return;
+  if (FState == psReady) {
+    PaperChangedIf(FPaper.SetOrientation(value));
   }
-  FOrientation = value;
-  std::swap(FPageExt.X, FPageExt.Y);
-  PaperChanged();
 }
 
 void TPreviewDocument::SetPaperSizeOrientation(std::int32_t width, std::int32_t height,
                                                TPrinterOrientation orientation) {
-  const gdi::TPoint size{std::max(width, 1), std::max(height, 1)};
-  if (orientation == FOrientation && size == FPageExt) {
-    return;
-  }
-  FPageExt = size;
-  FOrientation = orientation;
-  const gdi::TPoint portrait = PortraitSize();
-  FPaperType = FindPaperTypeBySize(portrait.X, portrait.Y);
-  PaperChanged();
+  PaperChangedIf(FPaper.SetSizeOrientation({width, height}, orientation, Measure()));
 }
 
 // --- Form names
 
-QString TPreviewDocument::MatchForms() const {
-  const printing::TPrinterDevice* printer = SelectedPrinter();
-  bool rotated = FOrientation == poLandscape;
-  gdi::TPoint portrait;
-  if (FPaperType == pCustom) {
-    const gdi::TPoint size = PortraitSize();
-    portrait = ConvertXY(size.X, size.Y, FUnits, mmHiMetric);
-  } else {
-    GetPaperTypeSize(FPaperType, portrait.X, portrait.Y, mmHiMetric);
-  }
-  const std::int32_t paperWidth = RoundHalfEvenDiv(portrait.X, 100);
-  const std::int32_t paperHeight = RoundHalfEvenDiv(portrait.Y, 100);
-  for (const printing::TPrinterForm& form : printer->Forms()) {
-    const std::int32_t formWidth = RoundHalfEvenDiv(form.Size.width(), 1000);
-    const std::int32_t formHeight = RoundHalfEvenDiv(form.Size.height(), 1000);
-    if (formWidth == paperWidth && formHeight == paperHeight) {
-      FFormName = form.Name;
-      FVirtualFormName.clear();
-      return FFormName;
-    }
-    if (formWidth == paperHeight && formHeight == paperWidth) {
-      FVirtualFormName = form.Name;  // a later turned form replaces it
-    }
-  }
-  if (!FVirtualFormName.isEmpty()) {
-    rotated = !rotated;
-  } else {
-    const bool englishUnits = FUnits == mmLoEnglish || FUnits == mmHiEnglish;
-    const bool metricUnits = FUnits == mmLoMetric || FUnits == mmHiMetric;
-    const bool metric = metricUnits || (!englishUnits && UserDefaultUnits() != mmHiEnglish);
-    FVirtualFormName = MadeUpFormName(portrait.X, portrait.Y, rotated, metric);
-  }
-  if (rotated) {
-    FVirtualFormName += QLatin1Char(' ') + QStringLiteral("Rotated");
-  }
-  return FVirtualFormName;
-}
-
 QString TPreviewDocument::FormName() const {
-  if (!FFormName.isEmpty()) {
-    return FFormName;
-  }
-  if (FVirtualFormName.isEmpty() && SelectedPrinter() != nullptr) {
-    return MatchForms();
-  }
-  return FVirtualFormName;
+  return FPaper.FormName(SelectedPrinter(), Measure());
 }
 
 bool TPreviewDocument::IsDummyFormName() const {
-  return SameName(FormName(), FVirtualFormName);
+  FormName();  // looks the forms through first, where the sheet has not been named yet
+  return FPaper.IsDummyFormName();
 }
 
 void TPreviewDocument::SetFormName(const QString& value) {
   std::int32_t width = 0;
   std::int32_t height = 0;
-  if (SameName(value, FFormName) || FState != psReady || !GetFormSize(value, width, height) ||
+  if (FPaper.IsFormName(value) || FState != psReady || !GetFormSize(value, width, height) ||
       width == 0 || height == 0) {
     return;
   }
-  if (FOrientation == poLandscape) {
+  if (Orientation() == poLandscape) {
     std::swap(width, height);
   }
   SetPaperSize(width, height);
-  FFormName = value;
-  FVirtualFormName.clear();
+  FPaper.TakeFormName(value);
 }
 
 bool TPreviewDocument::GetFormSize(const QString& formName, std::int32_t& formWidth,
@@ -194,9 +99,7 @@ bool TPreviewDocument::AddNewForm(const QString& formName, std::int32_t formWidt
   if (!printer->AddForm({formName, size, QRect(QPoint(0, 0), size)})) {
     return false;
   }
-  if (SameName(formName, FVirtualFormName)) {
-    FVirtualFormName.clear();  // the next read finds the new real form
-  }
+  FPaper.FormAdded(formName);
   return true;
 }
 
@@ -205,10 +108,7 @@ bool TPreviewDocument::RemoveForm(const QString& formName) {
   if (printer == nullptr || !printer->DeleteForm(formName)) {
     return false;
   }
-  if (SameName(formName, FFormName)) {
-    FVirtualFormName = FFormName;  // the name lives on as a made-up one
-    FFormName.clear();
-  }
+  FPaper.FormRemoved(formName);
   return true;
 }
 

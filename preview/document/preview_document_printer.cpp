@@ -42,9 +42,9 @@ void TPreviewDocument::SetPrinterOptions() {
     mode.SetFormName(FormName());
   }
   mode.Fields |= TDeviceMode::dmPaperSize;
-  if (FPaperType == pCustom) {
+  if (IsPaperCustom()) {
     gdi::TPoint size = ConvertXY(PaperWidth(), PaperHeight(), FUnits, mmLoMetric);
-    if (FOrientation == poLandscape) {
+    if (IsPaperRotated()) {
       std::swap(size.X, size.Y);
     }
     mode.Fields |= TDeviceMode::dmPaperWidth | TDeviceMode::dmPaperLength;
@@ -52,10 +52,10 @@ void TPreviewDocument::SetPrinterOptions() {
     mode.PaperWidth = DeviceModeSize(size.X);
     mode.PaperLength = DeviceModeSize(size.Y);
   } else {
-    mode.PaperSize = PaperSizes[FPaperType].ID;
+    mode.PaperSize = PaperSizes[PaperType()].ID;
   }
   mode.Fields |= TDeviceMode::dmOrientation;
-  mode.Orientation = FOrientation == poLandscape ? TDeviceMode::kLandscape : TDeviceMode::kPortrait;
+  mode.Orientation = IsPaperRotated() ? TDeviceMode::kLandscape : TDeviceMode::kPortrait;
   printer->SetDeviceMode(mode);
   ResetPrinterDC();
 }
@@ -66,7 +66,7 @@ void TPreviewDocument::GetPrinterOptions() {
     return;
   }
   const printing::TDeviceMode mode = printer->DeviceMode();
-  TPrinterOrientation orientation = FOrientation;
+  TPrinterOrientation orientation = Orientation();
   if (mode.Has(printing::TDeviceMode::dmOrientation)) {
     orientation = mode.Orientation == printing::TDeviceMode::kLandscape ? poLandscape : poPortrait;
   }
@@ -85,8 +85,7 @@ void TPreviewDocument::GetPrinterOptions() {
   }
   SetPaperSizeOrientation(size.X, size.Y, orientation);
   if (mode.Has(printing::TDeviceMode::dmFormName)) {
-    FFormName = mode.FormName;
-    FVirtualFormName.clear();
+    FPaper.TakeFormName(mode.FormName);
   }
 }
 
@@ -124,8 +123,8 @@ bool TPreviewDocument::GetPrinterPhysicalPageBounds(gdi::TRect& rect) const {
   const gdi::TPoint sheet =
       FUsePrinterOptions
           ? gdi::TPoint{metrics.PhysicalSize.width(), metrics.PhysicalSize.height()}
-          : gdi::TPoint{ConvertUnits(FPageExt.X, metrics.PixelsPerInchX, FUnits, mmPixel),
-                        ConvertUnits(FPageExt.Y, metrics.PixelsPerInchY, FUnits, mmPixel)};
+          : gdi::TPoint{ConvertUnits(PaperWidth(), metrics.PixelsPerInchX, FUnits, mmPixel),
+                        ConvertUnits(PaperHeight(), metrics.PixelsPerInchY, FUnits, mmPixel)};
   const QPoint offset = metrics.PhysicalOffset;
   rect = {-offset.x(), -offset.y(), sheet.X - offset.x(), sheet.Y - offset.y()};
   return true;

@@ -2,12 +2,14 @@
 // printing, where BeginDoc .. EndDoc draw on the printer instead of recording.
 #include <algorithm>
 #include <exception>
+#include <tuple>
 
 #include "platform/printing/printer.h"
 #include "platform/printing/printer_device_metrics.h"
 #include "preview/document/event_raising.h"
 #include "preview/document/page_graphics.h"
 #include "preview/document/preview_document.h"
+#include "preview/document/print_job.h"
 #include "preview/document/printer_canvas.h"
 
 namespace quenda::preview {
@@ -37,7 +39,8 @@ void TPreviewDocument::PrintPagesEx(const TIntegerList& pages) {
   }
   ChangeState(psPrinting);
   RunThenReady([this, &pages] {
-    InitializePrinting();
+    TPrintJob job(Printer());
+    InitializePrinting(job);
     bool succeeded = false;
     try {
       gdi::TRect sheet;
@@ -45,16 +48,14 @@ void TPreviewDocument::PrintPagesEx(const TIntegerList& pages) {
       const int count = pages.Count();
       bool cancelled = false;
       for (int i = 0; i < count && !cancelled; ++i) {
-        DoProgress(i, count);
+        AnnounceProgress(i, count);
         const int pageNo = pages.Items(i);
-        switch (DoPageProcessing(pageNo)) {
+        switch (AskPageProcessing(pageNo)) {
           case pcAccept: {
-            if (FAnyPagePrinted) {
-              Printer().NewPage();
-            }
+            job.StartSheet();
             TPrinterCanvas canvas(Printer());
             PrintPage(pageNo, canvas, sheet);
-            FAnyPagePrinted = true;
+            job.SheetPrinted();
             break;
           }
           case pcIgnore:
@@ -65,25 +66,23 @@ void TPreviewDocument::PrintPagesEx(const TIntegerList& pages) {
         }
       }
       if (!cancelled) {
-        DoProgress(count, count);
+        AnnounceProgress(count, count);
         succeeded = true;
       }
     } catch (...) {
-      FinalizePrinting(false);
+      FinalizePrinting(job, false);
       throw;
     }
-    FinalizePrinting(succeeded);
+    FinalizePrinting(job, succeeded);
   });
 }
 
-void TPreviewDocument::InitializePrinting() {
-  DoBeforePrint();
+void TPreviewDocument::InitializePrinting(TPrintJob& job) {
+  Announce(OnBeforePrint, &TPreviewDocumentObserver::PrintingStarts);
   if (!FUsePrinterOptions) {
     SetPrinterOptions();
   }
-  Printer().SetTitle(FPrintJobTitle);
-  Printer().BeginDoc();
-  FAnyPagePrinted = false;
+  job.Begin(FPrintJobTitle);
   if (!FUsePrinterOptions) {
     ResetPrinterDC();
   }
@@ -92,35 +91,19 @@ void TPreviewDocument::InitializePrinting() {
 void TPreviewDocument::PrintPage(int pageNo, gdi::vcl::TCanvas& canvas, const gdi::TRect& rect) {
   // Fetched first, so that a page the document lacks stops the job before anything is drawn.
   const emf::TMetafile& page = FPageList.Metafiles(pageNo - 1);
-  DoPrintLayer(lBackground, pageNo, canvas);
+  DrawPrintLayer(lBackground, pageNo, canvas);
   if (FGrayscale.Contains(gsPrint)) {
     StretchDrawGrayscale(canvas, rect, page, FGrayBrightness, FGrayContrast);
   } else {
     canvas.StretchDraw(rect, page);
   }
-  DoPrintLayer(lAnnotation, pageNo, canvas);
+  DrawPrintLayer(lAnnotation, pageNo, canvas);
 }
 
-void TPreviewDocument::FinalizePrinting(bool succeeded) {
-  printing::TPrinter& printer = Printer();
+void TPreviewDocument::FinalizePrinting(TPrintJob& job, bool succeeded) {
   // A queue that refuses the job at its end is reported, after the job's end was announced.
-  std::exception_ptr failure;
-  try {
-    if (!succeeded && printer.Printing()) {
-      printer.Abort();
-    }
-    if (printer.Printing()) {
-      if (FAnyPagePrinted) {
-        printer.EndDoc();
-      } else {
-        printer.EndDocWithoutPages();
-      }
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  printer.SetTitle({});
-  DoAfterPrint();
+  const std::exception_ptr failure = job.End(succeeded);
+  Announce(OnAfterPrint, &TPreviewDocumentObserver::PrintingEnded);
   if (failure) {
     std::rethrow_exception(failure);
   }
@@ -143,23 +126,20 @@ void TPreviewDocument::SetDirectPrint(bool value) {
 
 void TPreviewDocument::BeginDirectDoc() {
   ChangeState(psPrinting);
-  FDirectPrinting = true;
-  FDirectPrintPageCount = 0;
+  // The job stands for the document's pages from here on, while the printer is set up too.
+  FDirectJob = std::make_unique<TPrintJob>(Printer());
   try {
     if (FUsePrinterOptions) {
       GetPrinterOptions();
     } else {
       SetPrinterOptions();
     }
-    Printer().SetTitle(FPrintJobTitle);
-    Printer().BeginDoc();
+    FDirectJob->Begin(FPrintJobTitle);
     FReferenceDevice = printing::PrinterDeviceMetrics(SelectedPrinter()->Metrics());
   } catch (...) {
-    // No job is running, so no EndDoc could close this document.
-    FDirectPrinting = false;
-    if (Printer().Printing()) {
-      Printer().Abort();
-    }
+    // No EndDoc could close this document: the job ends here, and the first error is reported.
+    std::ignore = FDirectJob->End(false);
+    FDirectJob.reset();
     ChangeState(psReady);
     throw;
   }
@@ -167,19 +147,19 @@ void TPreviewDocument::BeginDirectDoc() {
 
 void TPreviewDocument::NewDirectPage() {
   if (FPageCanvas) {
-    ++FDirectPrintPageCount;
+    FDirectJob->SheetPrinted();
     ClosePrinterCanvas(FPageCanvas);
-    Printer().NewPage();
   }
+  FDirectJob->StartSheet();
   CreatePrinterCanvas(FPageCanvas);
 }
 
 void TPreviewDocument::EndDirectDoc() {
-  ++FDirectPrintPageCount;
+  const std::unique_ptr<TPrintJob> job = std::move(FDirectJob);
+  job->SheetPrinted();
   ClosePrinterCanvas(FPageCanvas);
-  FDirectPrinting = false;
-  if (Printer().Printing()) {
-    Printer().EndDoc();
+  if (const std::exception_ptr failure = job->End(true)) {
+    std::rethrow_exception(failure);
   }
 }
 
@@ -196,16 +176,9 @@ void TPreviewDocument::ClosePrinterCanvas(std::unique_ptr<gdi::vcl::TCanvas>& ca
 
 // --- Events
 
-void TPreviewDocument::DoBeforePrint() {
-  Raise(OnBeforePrint, *this);
-}
-
-void TPreviewDocument::DoAfterPrint() {
-  Raise(OnAfterPrint, *this);
-}
-
-void TPreviewDocument::DoPrintLayer(TLayer layer, int pageNo, gdi::vcl::TCanvas& canvas) {
+void TPreviewDocument::DrawPrintLayer(TPageLayer layer, int pageNo, gdi::vcl::TCanvas& canvas) {
   Raise(layer == lAnnotation ? OnPrintAnnotation : OnPrintBackground, *this, pageNo, canvas);
+  Tell([&](TPreviewDocumentObserver& observer) { observer.DrawPrintLayer(layer, pageNo, canvas); });
 }
 
 }  // namespace quenda::preview

@@ -6,55 +6,53 @@
 
 namespace quenda::preview {
 
-class TPreviewControl::TShownDocument : public TPreviewDocument {
+class TPreviewControl::TDocumentFollower : public TPreviewDocumentObserver {
  public:
-  explicit TShownDocument(TPreviewControl& control) : FControl(control) {}
+  explicit TDocumentFollower(TPreviewControl& control) : FControl(control) {}
 
- protected:
-  void DoBeginDoc() override { Raise(FControl.OnBeginDoc, FControl); }
-  void DoEndDoc() override { Raise(FControl.OnEndDoc, FControl); }
-  void DoNewPage() override { Raise(FControl.OnNewPage, FControl); }
-  void DoEndPage() override { Raise(FControl.OnEndPage, FControl); }
-  void DoChange() override { Raise(FControl.OnChange, FControl); }
-  void DoStateChange() override {
+  void DocumentBegun() override { Raise(FControl.OnBeginDoc, FControl); }
+  void DocumentEnded() override { Raise(FControl.OnEndDoc, FControl); }
+  void PageStarted() override { Raise(FControl.OnNewPage, FControl); }
+  void PageEnded() override { Raise(FControl.OnEndPage, FControl); }
+  void DocumentChanged() override { Raise(FControl.OnChange, FControl); }
+  void StateChanged() override {
     if (FControl.State() == psReady) {
       FControl.ThumbnailsDocumentReady();
     }
     Raise(FControl.OnStateChange, FControl);
   }
-  void DoPaperChange() override {
+  void PaperChanged() override {
     FControl.UpdateZoomEx(-1, -1);
     Raise(FControl.OnPaperChange, FControl);
   }
-  void DoProgress(int done, int total) override {
+  void ProgressMade(int done, int total) override {
     Raise(FControl.OnProgress, FControl, done, total);
   }
-  TPageProcessingChoice DoPageProcessing(int pageNo) override {
-    TPageProcessingChoice choice = pcAccept;
-    Raise(FControl.OnPageProcessing, FControl, pageNo, choice);
-    return choice;
+  void PrintingStarts() override { Raise(FControl.OnBeforePrint, FControl); }
+  void PrintingEnded() override { Raise(FControl.OnAfterPrint, FControl); }
+
+  void PagesChanged(int startIndex, int endIndex, bool firstPages) override {
+    FControl.PagesShown(startIndex, endIndex, firstPages);
   }
-  bool HasLayerHandler(TLayer layer) const override { return static_cast<bool>(LayerEvent(layer)); }
-  void DoDrawLayer(TLayer layer, int pageNo, gdi::vcl::TCanvas& canvas) override {
+  void PageChanged(int index) override { FControl.PageShown(index); }
+  void CurrentPageChanged() override { FControl.CurrentPageShown(); }
+  void LayersChanged() override { FControl.FPaperView->Invalidate(); }
+  void GrayChanged(bool levelsOnly) override { FControl.GrayShown(levelsOnly); }
+
+  void ProcessPage(int pageNo, TPageProcessingChoice& choice) override {
+    Raise(FControl.OnPageProcessing, FControl, pageNo, choice);
+  }
+  bool DrawsLayer(TPageLayer layer) const override { return static_cast<bool>(LayerEvent(layer)); }
+  void DrawLayer(TPageLayer layer, int pageNo, gdi::vcl::TCanvas& canvas) override {
     Raise(LayerEvent(layer), FControl, pageNo, canvas);
   }
-  void DoBeforePrint() override { Raise(FControl.OnBeforePrint, FControl); }
-  void DoAfterPrint() override { Raise(FControl.OnAfterPrint, FControl); }
-  void DoPrintLayer(TLayer layer, int pageNo, gdi::vcl::TCanvas& canvas) override {
+  void DrawPrintLayer(TPageLayer layer, int pageNo, gdi::vcl::TCanvas& canvas) override {
     Raise(layer == lAnnotation ? FControl.OnPrintAnnotation : FControl.OnPrintBackground, FControl,
           pageNo, canvas);
   }
 
-  void PagesUpdated(int startIndex, int endIndex, bool firstPages) override {
-    FControl.PagesShown(startIndex, endIndex, firstPages);
-  }
-  void PageUpdated(int index) override { FControl.PageShown(index); }
-  void CurrentPageUpdated() override { FControl.CurrentPageShown(); }
-  void LayersUpdated() override { FControl.FPaperView->Invalidate(); }
-  void GrayUpdated(bool levelsOnly) override { FControl.GrayShown(levelsOnly); }
-
  private:
-  const TPreviewControl::TPreviewPageDrawEvent& LayerEvent(TLayer layer) const {
+  const TPreviewControl::TPreviewPageDrawEvent& LayerEvent(TPageLayer layer) const {
     return layer == lAnnotation ? FControl.OnAnnotation : FControl.OnBackground;
   }
 
@@ -62,8 +60,17 @@ class TPreviewControl::TShownDocument : public TPreviewDocument {
 };
 
 TPreviewControl::TPreviewControl(QWidget* parent)
+    : TPreviewControl(std::make_unique<TPreviewDocument>(), nullptr, parent) {}
+
+TPreviewControl::TPreviewControl(TPreviewDocument& document, QWidget* parent)
+    : TPreviewControl(nullptr, &document, parent) {}
+
+TPreviewControl::TPreviewControl(std::unique_ptr<TPreviewDocument> ownDocument,
+                                 TPreviewDocument* document, QWidget* parent)
     : QAbstractScrollArea(parent),
-      FDocument(std::make_unique<TShownDocument>(*this)),
+      FOwnDocument(std::move(ownDocument)),
+      FDocument(FOwnDocument ? FOwnDocument.get() : document),
+      FFollower(std::make_unique<TDocumentFollower>(*this)),
       FPaperView(new TPaperView(viewport())),
       FPaperViewOptions(std::make_unique<TPaperViewOptions>()) {
   setFocusPolicy(Qt::TabFocus);
@@ -99,13 +106,17 @@ TPreviewControl::TPreviewControl(QWidget* parent)
   FPaperView->OnMouseUp = [this](TPaperView& sender, QMouseEvent& event) {
     PaperMouseUp(sender, event);
   };
-  FPaperView->hide();
   FDocument->SetPaperColor(FPaperViewOptions->PaperColor());
+  FPaperView->hide();
+  FDocument->AddObserver(*FFollower);
+  if (FDocument->TotalPages() > 0) {
+    PagesShown(0, FDocument->TotalPages() - 1, true);  // a document shown elsewhere already
+  }
 }
 
 TPreviewControl::~TPreviewControl() {
-  // The document goes first: its last notices would reach a half-destroyed control.
-  FDocument.reset();
+  // A shown document outlives the control: its next notices must not reach it.
+  FDocument->RemoveObserver(*FFollower);
 }
 
 // --- Following the document

@@ -20,7 +20,8 @@ namespace quenda::preview {
 // The view of one preview document: its current page on a paper view inside a scrollable area,
 // zoomed, scrolled by keys, wheel and dragging, painted smooth or grey with its layers and the
 // printer's printable area. The document's own names are the control's too, forwarded to the
-// document it shows, and its events reach the control's handlers with the control as sender.
+// document it shows, which it follows as one of the document's observers: the document's
+// events reach the control's handlers with the control as sender.
 class TPreviewControl : public QAbstractScrollArea {
  public:
   using TNotifyEvent = std::function<void(TPreviewControl& sender)>;
@@ -32,7 +33,10 @@ class TPreviewControl : public QAbstractScrollArea {
   // Positions are in the control's client (viewport) coordinates.
   using TMouseEvent = std::function<void(TPreviewControl& sender, QMouseEvent& event)>;
 
+  // Shows a document of its own.
   explicit TPreviewControl(QWidget* parent = nullptr);
+  // Shows `document`, which outlives the control; other views may show it too.
+  explicit TPreviewControl(TPreviewDocument& document, QWidget* parent = nullptr);
   ~TPreviewControl() override;
 
   // The document shown; its events are the control's (see above).
@@ -348,9 +352,11 @@ class TPreviewControl : public QAbstractScrollArea {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  // The document as this control shows it: it follows the document's changes and raises the
-  // control's events.
-  class TShownDocument;
+  // Follows the document for the control: shows its changes and raises the control's events.
+  class TDocumentFollower;
+
+  TPreviewControl(std::unique_ptr<TPreviewDocument> ownDocument, TPreviewDocument* document,
+                  QWidget* parent);
 
   // What a scroll bar is asked to do, as keys and the wheel ask it.
   enum class TScrollRequest : std::uint8_t {
@@ -378,7 +384,9 @@ class TPreviewControl : public QAbstractScrollArea {
   QMouseEvent ToClient(const QMouseEvent& event) const;
   void PaperViewOptionsChanged(TUpdateSeverity severity);
 
-  std::unique_ptr<TPreviewDocument> FDocument;
+  std::unique_ptr<TPreviewDocument> FOwnDocument;
+  TPreviewDocument* FDocument;
+  std::unique_ptr<TDocumentFollower> FFollower;
   TPaperView* FPaperView;
   std::unique_ptr<TPaperViewOptions> FPaperViewOptions;
   int FZoom = 100;

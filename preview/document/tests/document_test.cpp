@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <string>
+#include <utility>
 
 #include "platform/imaging/tests/tiff_frames.h"
 #include "preview/document/tests/document_fixture.h"
@@ -61,6 +63,75 @@ TEST(PreviewDocument, LayersAreDrawnForTheCurrentPageByTheirHandler) {
   ASSERT_NE(document.BackgroundMetafile(), nullptr);
   EXPECT_FALSE(document.BackgroundMetafile()->Empty());
   EXPECT_EQ(document.AnnotationMetafile(), nullptr);  // no handler, no layer
+}
+
+// Follows a document as a view does, writing down what it is told, and takes part in its
+// questions: it skips `skippedPage` and draws the background layer.
+class TLoggingObserver : public TPreviewDocumentObserver {
+ public:
+  TLoggingObserver(std::string name, Log& log, int skippedPage = 0)
+      : FName(std::move(name)), FLog(log), FSkippedPage(skippedPage) {}
+
+  void StateChanged() override { Write("State"); }
+  void DocumentChanged() override { Write("Change"); }
+  void PaperChanged() override { Write("Paper"); }
+  void PagesChanged(int startIndex, int endIndex, bool firstPages) override {
+    Write("Pages " + std::to_string(startIndex) + ".." + std::to_string(endIndex) +
+          (firstPages ? " first" : ""));
+  }
+  void CurrentPageChanged() override { Write("Current"); }
+  void ProcessPage(int pageNo, TPageProcessingChoice& choice) override {
+    if (pageNo == FSkippedPage) {
+      choice = pcIgnore;
+    }
+  }
+  bool DrawsLayer(TPageLayer layer) const override { return layer == lBackground; }
+  void DrawLayer(TPageLayer, int pageNo, gdi::vcl::TCanvas& canvas) override {
+    Write("Background " + std::to_string(pageNo));
+    canvas.Rectangle(0, 0, 100, 100);
+  }
+
+ private:
+  void Write(const std::string& notice) { FLog.push_back(FName + ": " + notice); }
+
+  std::string FName;
+  Log& FLog;
+  int FSkippedPage;
+};
+
+TEST(PreviewDocument, ObserversFollowItInTheOrderAddedAndTakePartInItsQuestions) {
+  TPreviewDocument document;
+  Log log;
+  document.OnChange = [&log](TPreviewDocument&) { log.push_back("event: Change"); };
+  TLoggingObserver first("first", log, 2);
+  TLoggingObserver second("second", log);
+  document.AddObserver(first);
+  document.AddObserver(second);
+  document.AddObserver(first);  // once is enough
+
+  RecordDocument(document, 1);
+  EXPECT_EQ(log, (Log{"first: State", "second: State", "first: Pages 0..0 first",
+                      "second: Pages 0..0 first", "event: Change", "first: Change",
+                      "second: Change", "first: State", "second: State"}));
+
+  // A layer is built when an observer draws it, though the document has no handler of its own.
+  log.clear();
+  document.SetBackground(true);
+  EXPECT_EQ(log, (Log{"first: Background 1", "second: Background 1"}));
+  ASSERT_NE(document.BackgroundMetafile(), nullptr);
+
+  // Each observer has its say on every exported page: the first one leaves page 2 out.
+  document.RemoveObserver(second);
+  document.SetBackground(false);
+  RecordDocument(document, 3);
+  QTemporaryDir folder;
+  const QString fileName = folder.filePath(QStringLiteral("pages.tif"));
+  EXPECT_EQ(document.SaveAsTIF(fileName, 50), 2);
+
+  log.clear();
+  document.SetOrientation(poLandscape);
+  document.SetCurrentPage(3);
+  EXPECT_EQ(log, (Log{"first: Paper", "first: Current", "event: Change", "first: Change"}));
 }
 
 TEST(PreviewDocument, PagesGoThroughAPageFileAndIntoATiffOnTheDocumentsPaper) {

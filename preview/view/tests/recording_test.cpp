@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "preview/document/tests/document_fixture.h"
 #include "preview/view/preview_control.h"
 
@@ -35,6 +37,34 @@ TEST(PreviewRecording, DocumentRaisesItsEventsInOrder) {
   EXPECT_EQ(log, (Log{"Change", "State 1", "BeginDoc", "NewPage 1", "EndPage", "Change",
                       "NewPage 2", "EndPage", "Change", "EndDoc", "State 0"}));
   EXPECT_EQ(control.TotalPages(), 2);
+}
+
+TEST(PreviewRecording, SeveralControlsShowOneDocument) {
+  TPreviewDocument document;
+  RecordDocument(document, 2);
+  TPreviewControl early(document);
+  auto late = std::make_unique<TPreviewControl>(document);
+  EXPECT_FALSE(early.PaperViewControl()->isHidden());  // it came with pages to show
+  Log earlyLog;
+  Log lateLog;
+  LogEvents(early, earlyLog);
+  LogEvents(*late, lateLog);
+
+  // Each control raises its events, with itself as sender, whoever changed the document.
+  std::vector<const TPreviewControl*> senders;
+  late->OnChange = [&](TPreviewControl& sender) { senders.push_back(&sender); };
+  early.SetCurrentPage(2);
+  EXPECT_EQ(late->CurrentPage(), 2);
+  EXPECT_EQ(earlyLog, (Log{"Change"}));
+  EXPECT_EQ(senders, (std::vector<const TPreviewControl*>{late.get()}));
+
+  // A control gone leaves the document and the other view as they were.
+  late.reset();
+  earlyLog.clear();
+  RecordDocument(document, 3);
+  EXPECT_EQ(early.TotalPages(), 3);
+  EXPECT_EQ(earlyLog.back(), "State 0");
+  EXPECT_FALSE(early.PaperViewControl()->isHidden());
 }
 
 TEST(PreviewRecording, CallsOutsideTheirStateDoNothing) {
