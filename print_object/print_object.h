@@ -23,16 +23,16 @@
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_canvas.h"
 #include "platform/printing/printer.h"
+#include "print_object/page_geometry.h"
 #include "print_object/paper_size_table.h"
 #include "print_object/preview_surface.h"
+#include "print_object/print_target.h"
 #include "print_object/print_types.h"
 #include "print_object/print_windows.h"
 #include "print_object/progress_display.h"
 #include "print_object/recorded_pages.h"
 
 namespace quenda::print_object {
-
-class TPrinterPageCanvas;
 
 // One header or footer line; an empty text is no line. Position in the caller's unit as given.
 struct THeaderFooterLine {
@@ -63,18 +63,12 @@ struct TPageNumberRecord {
   bool ShowTotalPages = true;
 };
 
-// A report column: left edge and width, inches.
-struct TColumnRecord {
-  Single Position = 0;
-  Single Length = 0;
-};
-
 class TMWPrintObject {
  public:
   using TNotifyEvent = std::function<void(TMWPrintObject& sender)>;
 
-  static constexpr int kColumnCount = 20;
-  static constexpr int kStackDepth = 10;
+  static constexpr int kColumnCount = TPageGeometry::kColumnCount;
+  static constexpr int kStackDepth = TPageGeometry::kStackDepth;
 
   // Fired on the page being closed, and once more for the last page.
   TNotifyEvent OnNewPage;
@@ -94,14 +88,14 @@ class TMWPrintObject {
   ~TMWPrintObject();
 
   // --- Published settings -----------------------------------------------------------------
-  bool AutomaticPaging() const { return AutoPaging; }
-  void SetAutomaticPaging(bool value) { AutoPaging = value; }
-  MeasureType Measurement() const { return Measure; }
-  void SetMeasurement(MeasureType value) { Measure = value; }
-  TPrinterOrientation Orientation() const { return PageOrientation; }
-  void SetOrientation(TPrinterOrientation orient) { PageOrientation = orient; }
-  PaperSizes PaperSize() const { return PaperDimension; }
-  void SetPaperSize(PaperSizes size) { PaperDimension = size; }
+  bool AutomaticPaging() const { return FGeometry.AutomaticPaging(); }
+  void SetAutomaticPaging(bool value) { FGeometry.SetAutomaticPaging(value); }
+  MeasureType Measurement() const { return FGeometry.Measurement(); }
+  void SetMeasurement(MeasureType value) { FGeometry.SetMeasurement(value); }
+  TPrinterOrientation Orientation() const { return FGeometry.Orientation(); }
+  void SetOrientation(TPrinterOrientation orient) { FGeometry.SetOrientation(orient); }
+  PaperSizes PaperSize() const { return FGeometry.PaperSize(); }
+  void SetPaperSize(PaperSizes size) { FGeometry.SetPaperSize(size); }
   bool Transparent() const { return PrintTransparent; }
   void SetTransparent(bool value) { PrintTransparent = value; }
   bool Preview() const { return ActualPreview; }
@@ -109,9 +103,9 @@ class TMWPrintObject {
   QString Title() const { return DocumentTitle; }
   void SetTitle(const QString& value) { DocumentTitle = value; }
   // A caller's canvas: set before Start, the run draws on it at once and records nothing.
-  gdi::vcl::TCanvas* PrinterCanvas() const { return ImageCanvas; }
-  void SetPrinterCanvas(gdi::vcl::TCanvas* canvas) { ImageCanvas = canvas; }
-  bool PrintingStatus() const { return PrintingOK; }
+  gdi::vcl::TCanvas* PrinterCanvas() const { return FTarget.ImageCanvas; }
+  void SetPrinterCanvas(gdi::vcl::TCanvas* canvas) { FTarget.ImageCanvas = canvas; }
+  bool PrintingStatus() const { return FTarget.PrintingOK; }
   bool ShowProgress() const { return UseProgress; }
   void SetShowProgress(bool value) { UseProgress = value; }
   // Printing asks for the printer and the pages first.
@@ -165,50 +159,68 @@ class TMWPrintObject {
                        std::int32_t YBottom, gdi::vcl::TColor color);
 
   // --- Unit conversions ---------------------------------------------------------------------
-  Single MMToInches(Single mm) const;
-  Single InchesToMM(Single inches) const;
-  std::int32_t InchesToPixelsHorizontal(Single inches) const;
-  std::int32_t InchesToPixelsVertical(Single inches) const;
-  std::int32_t MMToPixelsHorizontal(Single mm) const;
-  std::int32_t MMToPixelsVertical(Single mm) const;
-  Single PixelsToInchesHorizontal(std::int32_t pixels) const;
-  Single PixelsToInchesVertical(std::int32_t pixels) const;
-  Single PixelsToMMHorizontal(std::int32_t pixels) const;
-  Single PixelsToMMVertical(std::int32_t pixels) const;
-  void GetPixelsPerInch(Word& X, Word& Y) const;
-  void GetPixelsPerMM(Word& X, Word& Y) const;
-  void GetPixelsPerPage(Word& X, Word& Y) const;
-  void GetGutter(Word& Top, Word& Bottom, Word& Left, Word& Right) const;
+  Single MMToInches(Single mm) const { return FGeometry.MMToInches(mm); }
+  Single InchesToMM(Single inches) const { return FGeometry.InchesToMM(inches); }
+  std::int32_t InchesToPixelsHorizontal(Single inches) const {
+    return FGeometry.InchesToPixelsHorizontal(inches);
+  }
+  std::int32_t InchesToPixelsVertical(Single inches) const {
+    return FGeometry.InchesToPixelsVertical(inches);
+  }
+  std::int32_t MMToPixelsHorizontal(Single mm) const { return FGeometry.MMToPixelsHorizontal(mm); }
+  std::int32_t MMToPixelsVertical(Single mm) const { return FGeometry.MMToPixelsVertical(mm); }
+  Single PixelsToInchesHorizontal(std::int32_t pixels) const {
+    return FGeometry.PixelsToInchesHorizontal(pixels);
+  }
+  Single PixelsToInchesVertical(std::int32_t pixels) const {
+    return FGeometry.PixelsToInchesVertical(pixels);
+  }
+  Single PixelsToMMHorizontal(std::int32_t pixels) const {
+    return FGeometry.PixelsToMMHorizontal(pixels);
+  }
+  Single PixelsToMMVertical(std::int32_t pixels) const {
+    return FGeometry.PixelsToMMVertical(pixels);
+  }
+  void GetPixelsPerInch(Word& X, Word& Y) const { FGeometry.GetPixelsPerInch(X, Y); }
+  void GetPixelsPerMM(Word& X, Word& Y) const { FGeometry.GetPixelsPerMM(X, Y); }
+  void GetPixelsPerPage(Word& X, Word& Y) const { FGeometry.GetPixelsPerPage(X, Y); }
+  void GetGutter(Word& Top, Word& Bottom, Word& Left, Word& Right) const {
+    FGeometry.GetGutter(Top, Bottom, Left, Right);
+  }
   // The margin lines in device pixels, each measured from the top-left corner of the paper.
-  void GetMargins(Word& Top, Word& Bottom, Word& Left, Word& Right) const;
-  Single GetScale() const { return ScaleByValue; }
+  void GetMargins(Word& Top, Word& Bottom, Word& Left, Word& Right) const {
+    FGeometry.GetMargins(Top, Bottom, Left, Right);
+  }
+  Single GetScale() const { return FGeometry.GetScale(); }
   void SetScale(Single scaleFactor);
 
   // --- Page geometry and position -------------------------------------------------------------
-  void CalculateMeasurements();
-  void SetMeasure(MeasureType meas);
+  void CalculateMeasurements() { FGeometry.CalculateMeasurements(); }
+  void SetMeasure(MeasureType meas) { FGeometry.SetMeasure(meas); }
   // Top and Left are distances from the top and left edges, Bottom and Right the positions of
   // the bottom and right margin lines; all in the caller's unit.
-  void SetMargins(Single Top, Single Bottom, Single Left, Single Right);
-  void SetDetailTopBottom(Single Top, Single Bottom);
-  Word GetLineHeightPixels();
-  Single GetLineHeightInches();
-  Single GetLineHeightMM();
-  std::int32_t LinesToPixels(std::int32_t line);
-  std::int32_t GetLinesPerPage();
-  Word GetLinesInDetailArea();
-  Word GetLinesLeft();
-  std::int32_t GetColumnsPerLine();
-  Single GetYPosition() const;
-  void SetYPosition(Single yPosition);
-  void SaveCurrentY();
-  void RestoreCurrentY();
-  void SetTopOfPage();
-  void NextLine();
-  void NewLines(Word number);
-  void SetAutoPaging(bool value);
-  void ReadPrinterSpecs(bool saveState);
-  void WritePrinterSpecs(bool restoreState);
+  void SetMargins(Single Top, Single Bottom, Single Left, Single Right) {
+    FGeometry.SetMargins(Top, Bottom, Left, Right);
+  }
+  void SetDetailTopBottom(Single Top, Single Bottom) { FGeometry.SetDetailTopBottom(Top, Bottom); }
+  Word GetLineHeightPixels() { return FGeometry.GetLineHeightPixels(); }
+  Single GetLineHeightInches() { return FGeometry.GetLineHeightInches(); }
+  Single GetLineHeightMM() { return FGeometry.GetLineHeightMM(); }
+  std::int32_t LinesToPixels(std::int32_t line) { return FGeometry.LinesToPixels(line); }
+  std::int32_t GetLinesPerPage() { return FGeometry.GetLinesPerPage(); }
+  Word GetLinesInDetailArea() { return FGeometry.GetLinesInDetailArea(); }
+  Word GetLinesLeft() { return FGeometry.GetLinesLeft(); }
+  std::int32_t GetColumnsPerLine() { return FGeometry.GetColumnsPerLine(); }
+  Single GetYPosition() const { return FGeometry.GetYPosition(); }
+  void SetYPosition(Single yPosition) { FGeometry.SetYPosition(yPosition); }
+  void SaveCurrentY() { FGeometry.SaveCurrentY(); }
+  void RestoreCurrentY() { FGeometry.RestoreCurrentY(); }
+  void SetTopOfPage() { FGeometry.SetTopOfPage(); }
+  void NextLine() { FGeometry.NextLine(); }
+  void NewLines(Word number) { FGeometry.NewLines(number); }
+  void SetAutoPaging(bool value) { FGeometry.SetAutoPaging(value); }
+  void ReadPrinterSpecs(bool saveState) { FGeometry.ReadPrinterSpecs(saveState); }
+  void WritePrinterSpecs(bool restoreState) { FGeometry.WritePrinterSpecs(restoreState); }
   void GetPrinterSpecs();
   void SetPrinterSpecs();
 
@@ -230,10 +242,12 @@ class TMWPrintObject {
   void WriteLineColumnArray(Single Y, std::span<const std::int32_t> cols,
                             std::span<const std::int32_t> justif, std::span<const QString> strings,
                             bool keepY, bool samePage);
-  void CreateColumn(Word number, Single xPosition, Single length);
-  Single GetColumnLeft(Word number) const;
-  Single GetColumnRight(Word number) const;
-  void SetTab(Single inches);
+  void CreateColumn(Word number, Single xPosition, Single length) {
+    FGeometry.CreateColumn(number, xPosition, length);
+  }
+  Single GetColumnLeft(Word number) const { return FGeometry.GetColumnLeft(number); }
+  Single GetColumnRight(Word number) const { return FGeometry.GetColumnRight(number); }
+  void SetTab(Single inches) { FGeometry.SetTab(inches); }
   void SetFontInformation(const QString& name, Word size, gdi::vcl::TFontStyles style);
   void SetFontInfo(const gdi::vcl::TFont& font);
   void SetFontColor(gdi::vcl::TColor color);
@@ -336,20 +350,12 @@ class TMWPrintObject {
   void PrintGraphic(Single X, Single Y, Single W, Single H, const TMWPicture& thePicture);
 
  private:
-  enum class TAxis { Horizontal, Vertical };
-
-  // The surface the run draws on now: the printer's sheet, the caller's canvas or the page image.
-  gdi::vcl::TCanvas& TheCanvas();
-  bool Normalising() const { return DryRun || ImagePrinting; }
-  Single ToInches(Single value, TAxis axis) const;
-  Single FromInches(Single inches, TAxis axis) const;
-  Single LeftMarginInches() const;
-  bool BelowDetailArea(Single position);
+  gdi::vcl::TCanvas& TheCanvas() { return FTarget.Canvas(); }
+  bool Normalising() const { return FTarget.Normalising(); }
   std::vector<QString> WrapText(const QString& text, Single XL, Single XR);
   // Writes at `left` device pixels after the tab is put aside, as centred and right-aligned
   // texts are; `inchOffset` moves the position in inches (millimetres for mtMM).
   void WriteLineAtPixel(std::int32_t left, double inchOffset, Single Y, const QString& text);
-  const TColumnRecord& Column(Word number) const;
   void ClearReportSettings();
   // Ends a run of direct image drawing; false for a run of another kind.
   bool EndImageDrawing();
@@ -365,7 +371,7 @@ class TMWPrintObject {
   // Opens the progress window; `printing` for printing the recorded pages, else recording.
   void OpenProgress(bool printing);
   void CloseProgress();
-  bool ProgressShowing() const { return PrintingOK && BarShowing; }
+  bool ProgressShowing() const { return FTarget.PrintingOK && BarShowing; }
   void FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor color);
   void ReplayCommand(const TMWPrintCommand& command);
   // Graphics: a caller's coordinate as pixels of the recording surface (while recording or
@@ -407,43 +413,10 @@ class TMWPrintObject {
   printing::TPrinter& FPrinter;
   TPrintWindows& FWindows;
 
-  // Geometry.
-  std::int32_t PixelsPerInchVertical = 0;
-  std::int32_t PixelsPerInchHorizontal = 0;
-  std::int32_t TotalPageWidthPixels = 0;
-  std::int32_t TotalPageHeightPixels = 0;
-  Single TotalPageHeightInches = 0;
-  Single TotalPageWidthInches = 0;
-  std::int32_t GutterLeft = 0;
-  std::int32_t GutterRight = 0;
-  std::int32_t GutterTop = 0;
-  std::int32_t GutterBottom = 0;
-  Single LastYPosition = 0;
-  Single LastXPosition = 0;
-  bool AutoPaging = false;
-  Single CurrentTab = 0;
-  std::array<Single, kStackDepth> CurrentYPosition{};
-  std::int32_t CurrentYRecord = 0;
-  std::int32_t TopMargin = 0;
-  std::int32_t BottomMargin = 0;
-  std::int32_t LeftMargin = 0;
-  std::int32_t RightMargin = 0;
-  Single DetailTop = 0;
-  Single DetailBottom = 0;
-  Single ScaleByValue = 1.0f;
-  MeasureType Measure = mtInches;
-  TPrinterOrientation PageOrientation = poPortrait;
-  PaperSizes PaperDimension = PAPER_LETTER;
-  // The printer's own paper, put back when the run ends; a user-defined paper keeps its size.
-  std::int32_t OrigPaperSize = 0;
-  std::int32_t OrigPaperOrient = 0;
-  std::int16_t OrigPaperWidth = 0;
-  std::int16_t OrigPaperLength = 0;
-  bool IsColor = false;
-  bool IsPrinting = false;
+  TPrintTarget FTarget;
+  TPageGeometry FGeometry;
 
   // Text.
-  std::array<TColumnRecord, kColumnCount> ColumnInformation{};
   std::array<std::unique_ptr<gdi::vcl::TFont>, kStackDepth> CurrentFonts;
   std::int32_t CurrentFontRecord = 0;
   bool PrintTransparent = false;
@@ -457,14 +430,7 @@ class TMWPrintObject {
   bool PageNumbering = false;
 
   // Run.
-  gdi::vcl::TBitmap* ThePrinter = nullptr;
-  std::unique_ptr<TPrinterPageCanvas> PrinterPage;
-  gdi::vcl::TCanvas* ImageCanvas = nullptr;
-  bool DryRun = false;
-  bool PreviewMode = true;
   bool ActualPreview = false;
-  bool PrintingOK = false;
-  bool ImagePrinting = false;
   // The recorded pages are being printed: cancelling then fires no OnCancel.
   bool PrintingInternal = false;
   QString DocumentTitle;

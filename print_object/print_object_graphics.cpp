@@ -61,37 +61,37 @@ void StretchBitmapToDevice(TCanvas& canvas, const gdi::TRect& rect,
 // --- Pen and brush ----------------------------------------------------------------------------
 
 void TMWPrintObject::SetPenColor(gdi::vcl::TColor color) {
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StorePColor(color);
   TheCanvas().Pen().SetColor(color);
 }
 
 void TMWPrintObject::SetPenStyle(gdi::vcl::TPenStyle style) {
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StorePStyle(style);
   TheCanvas().Pen().SetStyle(style);
 }
 
 void TMWPrintObject::SetPenMode(gdi::vcl::TPenMode mode) {
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StorePMode(mode);
   TheCanvas().Pen().SetMode(mode);
 }
 
 void TMWPrintObject::SetPenWidth(std::int32_t width) {
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreLineWidth(ToWord(width));
   TheCanvas().Pen().SetWidth(width);
 }
 
 void TMWPrintObject::SetLineWidth(Word width) {
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreLineWidth(width);
   TheCanvas().Pen().SetWidth(PenWidthOnTarget(width));
 }
 
 void TMWPrintObject::SetBrushStyle(gdi::vcl::TBrushStyle style) {
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreBStyle(style);
   TheCanvas().Brush().SetStyle(style);
 }
@@ -121,14 +121,15 @@ gdi::vcl::TBrushStyle TMWPrintObject::GetBrushStyle() {
 }
 
 std::int32_t TMWPrintObject::PenWidthOnTarget(Word width) const {
-  if (ImagePrinting)
+  if (FTarget.ImagePrinting)
     return width;
   const printing::TPrinterDevice* device = FPrinter.Device();
   const std::int32_t printable = device != nullptr ? device->Metrics().PrintableSize.width() : 0;
   // Without a printer there is no printer pixel to shrink from: the width stays as given.
   if (printable <= 0)
     return width;
-  return TruncToInt32(static_cast<double>(width) * TotalPageWidthPixels / printable * ScaleByValue);
+  return TruncToInt32(static_cast<double>(width) * FGeometry.Page().TotalPageWidthPixels /
+                      printable * FGeometry.GetScale());
 }
 
 // --- Coordinates ------------------------------------------------------------------------------
@@ -137,7 +138,7 @@ Single TMWPrintObject::RecordingPixels(Single value, TAxis axis) const {
   if (!Normalising())
     return value;
   const bool horizontal = axis == TAxis::Horizontal;
-  switch (Measure) {
+  switch (FGeometry.Measurement()) {
     case mtInches:
       return static_cast<Single>(horizontal ? InchesToPixelsHorizontal(value)
                                             : InchesToPixelsVertical(value));
@@ -151,9 +152,12 @@ Single TMWPrintObject::RecordingPixels(Single value, TAxis axis) const {
 }
 
 Single TMWPrintObject::TargetPixels(Single recordingPixels, TAxis axis) const {
-  const Single factor = ScreenToTarget(PixelsPerInchHorizontal, PixelsPerInchVertical);
-  const std::int32_t gutter = axis == TAxis::Horizontal ? GutterLeft : GutterTop;
-  return static_cast<Single>(static_cast<double>(recordingPixels) * factor * ScaleByValue - gutter);
+  const Single factor = ScreenToTarget(FGeometry.Page().PixelsPerInchHorizontal,
+                                       FGeometry.Page().PixelsPerInchVertical);
+  const std::int32_t gutter =
+      axis == TAxis::Horizontal ? FGeometry.Page().GutterLeft : FGeometry.Page().GutterTop;
+  return static_cast<Single>(static_cast<double>(recordingPixels) * factor * FGeometry.GetScale() -
+                             gutter);
 }
 
 std::int32_t TMWPrintObject::TargetPoint(Single recordingPixels, TAxis axis) const {
@@ -166,7 +170,7 @@ gdi::TRect TMWPrintObject::ShapeRect(Single X1, Single Y1, Single X2, Single Y2,
   Y1 = RecordingPixels(Y1, TAxis::Vertical);
   X2 = RecordingPixels(X2, TAxis::Horizontal);
   Y2 = RecordingPixels(Y2, TAxis::Vertical);
-  if (DryRun)
+  if (FTarget.DryRun)
     (RecordedPages().*store)(X1, Y1, X2, Y2);
   return {TargetPoint(X1, TAxis::Horizontal), TargetPoint(Y1, TAxis::Vertical),
           TargetPoint(X2, TAxis::Horizontal), TargetPoint(Y2, TAxis::Vertical)};
@@ -177,7 +181,7 @@ gdi::TRect TMWPrintObject::ShapeRect(Single X1, Single Y1, Single X2, Single Y2,
 void TMWPrintObject::MoveTo(Single X1, Single Y1) {
   X1 = RecordingPixels(X1, TAxis::Horizontal);
   Y1 = RecordingPixels(Y1, TAxis::Vertical);
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreMoveTo(X1, Y1);
   TheCanvas().MoveTo(TargetPoint(X1, TAxis::Horizontal), TargetPoint(Y1, TAxis::Vertical));
 }
@@ -185,7 +189,7 @@ void TMWPrintObject::MoveTo(Single X1, Single Y1) {
 void TMWPrintObject::LineTo(Single X1, Single Y1) {
   X1 = RecordingPixels(X1, TAxis::Horizontal);
   Y1 = RecordingPixels(Y1, TAxis::Vertical);
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreLineTo(X1, Y1);
   TheCanvas().LineTo(TargetPoint(X1, TAxis::Horizontal), TargetPoint(Y1, TAxis::Vertical));
 }
@@ -220,7 +224,7 @@ void TMWPrintObject::DrawArcOrPie(CommandSet kind, std::array<Single, 8> values)
     target[i] = TargetPoint(values[i], axis);
   }
   const auto& [x1, y1, x2, y2, x3, y3, x4, y4] = values;
-  if (DryRun) {
+  if (FTarget.DryRun) {
     if (kind == commPie)
       RecordedPages().StorePie(x1, y1, x2, y2, x3, y3, x4, y4);
     else
@@ -239,7 +243,7 @@ void TMWPrintObject::FloodFill(Single X, Single Y, gdi::vcl::TColor Color,
                                gdi::vcl::TFillStyle FillStyle) {
   X = RecordingPixels(X, TAxis::Horizontal);
   Y = RecordingPixels(Y, TAxis::Vertical);
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreFloodFill(X, Y, Color, FillStyle);
   TheCanvas().FloodFill(TargetPoint(X, TAxis::Horizontal), TargetPoint(Y, TAxis::Vertical), Color,
                         FillStyle);
@@ -257,7 +261,7 @@ void TMWPrintObject::DrawPoly(std::span<const Single> Points, CommandSet kind) {
   std::vector<Single> values(Points.begin(), Points.end());
   for (std::size_t i = 0; i < values.size(); ++i)
     values[i] = RecordingPixels(values[i], i % 2 == 0 ? TAxis::Horizontal : TAxis::Vertical);
-  if (DryRun) {
+  if (FTarget.DryRun) {
     if (kind == commPolygon)
       RecordedPages().StorePolygon(values);
     else
@@ -280,28 +284,28 @@ void TMWPrintObject::DrawPoly(std::span<const Single> Points, CommandSet kind) {
 void TMWPrintObject::NormaliseToInches(Single& X, Single& Y, Single& W, Single& H) const {
   if (!Normalising())
     return;
-  X = ToInches(X, TAxis::Horizontal);
-  Y = ToInches(Y, TAxis::Vertical);
-  W = ToInches(W, TAxis::Horizontal);
-  H = ToInches(H, TAxis::Vertical);
+  X = FGeometry.ToInches(X, TAxis::Horizontal);
+  Y = FGeometry.ToInches(Y, TAxis::Vertical);
+  W = FGeometry.ToInches(W, TAxis::Horizontal);
+  H = FGeometry.ToInches(H, TAxis::Vertical);
 }
 
 // --- Lines and boxes --------------------------------------------------------------------------
 
 void TMWPrintObject::DrawLine(Single TopX, Single TopY, Single BottomX, Single BottomY,
                               Word LineWidth) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   NormaliseToInches(TopX, TopY, BottomX, BottomY);
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreLine(TopX, TopY, BottomX, BottomY, LineWidth);
   TCanvas& canvas = TheCanvas();
   const TPenWidthKeeper penWidthKeeper(canvas);
   canvas.Pen().SetWidth(PenWidthOnTarget(LineWidth));
-  canvas.MoveTo(CheckedSub(InchesToPixelsHorizontal(TopX), GutterLeft),
-                CheckedSub(InchesToPixelsVertical(TopY), GutterTop));
-  canvas.LineTo(CheckedSub(InchesToPixelsHorizontal(BottomX), GutterLeft),
-                CheckedSub(InchesToPixelsVertical(BottomY), GutterTop));
+  canvas.MoveTo(CheckedSub(InchesToPixelsHorizontal(TopX), FGeometry.Page().GutterLeft),
+                CheckedSub(InchesToPixelsVertical(TopY), FGeometry.Page().GutterTop));
+  canvas.LineTo(CheckedSub(InchesToPixelsHorizontal(BottomX), FGeometry.Page().GutterLeft),
+                CheckedSub(InchesToPixelsVertical(BottomY), FGeometry.Page().GutterTop));
 }
 
 void TMWPrintObject::DrawFramedBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
@@ -322,7 +326,7 @@ void TMWPrintObject::DrawFramedBox(Single XTop, Single YTop, Single XBottom, Sin
 
 void TMWPrintObject::DrawBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
                              Word LineWidth) {
-  if (PrintingOK)
+  if (FTarget.PrintingOK)
     DrawFramedBox(XTop, YTop, XBottom, YBottom, LineWidth, gdi::vcl::clBlack, false);
 }
 
@@ -333,7 +337,7 @@ void TMWPrintObject::DrawBoxShaded(Single XTop, Single YTop, Single XBottom, Sin
 
 void TMWPrintObject::DrawBoxShade(Single XTop, Single YTop, Single XBottom, Single YBottom,
                                   Word LineWidth, gdi::vcl::TColor Shading) {
-  if (PrintingOK)
+  if (FTarget.PrintingOK)
     DrawFramedBox(XTop, YTop, XBottom, YBottom, LineWidth, Shading, true);
 }
 
@@ -347,7 +351,7 @@ void TMWPrintObject::DrawTextBox(Single XTop, Single YTop, Single XBottom, Singl
 void TMWPrintObject::TextColumnBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
                                    Word LineWidth, gdi::vcl::TColor Shading, const QString& Text,
                                    std::int32_t Column, Word Alignment) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   // A column that cannot exist fails before anything is drawn.
   const Word column = ToWord(Column);
@@ -372,10 +376,10 @@ void TMWPrintObject::TextColumnBox(Single XTop, Single YTop, Single XBottom, Sin
 
 void TMWPrintObject::PrintGraphic(Single X, Single Y, Single W, Single H,
                                   const TMWPicture& thePicture) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   NormaliseToInches(X, Y, W, H);
-  if (DryRun) {
+  if (FTarget.DryRun) {
     try {
       RecordedPages().StoreGraphic(X, Y, W, H, thePicture);
     } catch (const EGraphicCopyError& error) {
@@ -383,9 +387,10 @@ void TMWPrintObject::PrintGraphic(Single X, Single Y, Single W, Single H,
     }
     return;
   }
-  const Single factor = ScreenToTarget(PixelsPerInchHorizontal, PixelsPerInchVertical);
+  const Single factor = ScreenToTarget(FGeometry.Page().PixelsPerInchHorizontal,
+                                       FGeometry.Page().PixelsPerInchVertical);
   const auto ownSize = [&](std::int32_t controlPixels) {
-    return TruncToInt32(static_cast<double>(controlPixels) * factor * ScaleByValue);
+    return TruncToInt32(static_cast<double>(controlPixels) * factor * FGeometry.GetScale());
   };
   const std::int32_t width =
       W == kOwnSize ? ownSize(thePicture.Width) : InchesToPixelsHorizontal(W);
@@ -394,19 +399,23 @@ void TMWPrintObject::PrintGraphic(Single X, Single Y, Single W, Single H,
   const auto centred = [&](std::int32_t size, std::int32_t pageSize, std::int32_t gutter) {
     if (size >= pageSize)
       return 0;
-    return (TruncToInt32(static_cast<double>(pageSize) * ScaleByValue) - size - gutter) / 2;
+    return (TruncToInt32(static_cast<double>(pageSize) * FGeometry.GetScale()) - size - gutter) / 2;
   };
-  const std::int32_t left = X == kOwnSize ? centred(width, TotalPageWidthPixels, GutterLeft)
-                                          : CheckedSub(InchesToPixelsHorizontal(X), GutterLeft);
-  const std::int32_t top = Y == kOwnSize ? centred(height, TotalPageHeightPixels, GutterTop)
-                                         : CheckedSub(InchesToPixelsVertical(Y), GutterTop);
+  const std::int32_t left =
+      X == kOwnSize
+          ? centred(width, FGeometry.Page().TotalPageWidthPixels, FGeometry.Page().GutterLeft)
+          : CheckedSub(InchesToPixelsHorizontal(X), FGeometry.Page().GutterLeft);
+  const std::int32_t top =
+      Y == kOwnSize
+          ? centred(height, FGeometry.Page().TotalPageHeightPixels, FGeometry.Page().GutterTop)
+          : CheckedSub(InchesToPixelsVertical(Y), FGeometry.Page().GutterTop);
   const gdi::TRect rect{left, top, left + width, top + height};
   const gdi::vcl::TGraphic* graphic = thePicture.Graphic.get();
   if (graphic == nullptr)
     return;
   TCanvas& canvas = TheCanvas();
   const auto* bitmap = dynamic_cast<const gdi::vcl::TBitmap*>(graphic);
-  if (ImagePrinting || dynamic_cast<const gdi::vcl::TIcon*>(graphic) != nullptr)
+  if (FTarget.ImagePrinting || dynamic_cast<const gdi::vcl::TIcon*>(graphic) != nullptr)
     canvas.StretchDraw(rect, *graphic);
   else if (bitmap != nullptr && !bitmap->Empty())
     StretchBitmapToDevice(canvas, rect, *bitmap);

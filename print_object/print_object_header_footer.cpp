@@ -24,7 +24,7 @@ constexpr int kRightAligned = 2;
 
 void TMWPrintObject::SetAreaLine(TArea area, std::int32_t Line, Single YPosition,
                                  const QString& Text, Word Alignment, const gdi::vcl::TFont& Font) {
-  if (!PrintingOK || Line < 1 || Line > kAreaLines)
+  if (!FTarget.PrintingOK || Line < 1 || Line > kAreaLines)
     return;
   THeaderFooterLine& line = (area == TArea::Header ? Header : Footer)[Line - 1];
   line.Text = Text.left(kMaxAreaText);
@@ -33,9 +33,9 @@ void TMWPrintObject::SetAreaLine(TArea area, std::int32_t Line, Single YPosition
   if (!line.Font)
     line.Font = std::make_unique<gdi::vcl::TFont>();
   line.Font->Assign(Font);
-  if (!DryRun)
+  if (!FTarget.DryRun)
     return;
-  const Single inches = ToInches(YPosition, TAxis::Vertical);
+  const Single inches = FGeometry.ToInches(YPosition, TAxis::Vertical);
   const Word size = ToWord(Font.Size());
   if (area == TArea::Header)
     RecordedPages().StoreHeaderInf(Line, inches, Text, Alignment, Font.Name(), size, Font.Style(),
@@ -48,7 +48,7 @@ void TMWPrintObject::SetAreaLine(TArea area, std::int32_t Line, Single YPosition
 void TMWPrintObject::SetHeaderInformation(std::int32_t Line, Single YPosition, const QString& Text,
                                           Word Alignment, const QString& FontName, Word FontSize,
                                           gdi::vcl::TFontStyles FontStyle) {
-  if (PrintingOK)
+  if (FTarget.PrintingOK)
     SetAreaLine(TArea::Header, Line, YPosition, Text, Alignment,
                 MakeFont(FontName, FontSize, FontStyle, TheCanvas().Font().Color()));
 }
@@ -56,7 +56,7 @@ void TMWPrintObject::SetHeaderInformation(std::int32_t Line, Single YPosition, c
 void TMWPrintObject::SetFooterInformation(std::int32_t Line, Single YPosition, const QString& Text,
                                           Word Alignment, const QString& FontName, Word FontSize,
                                           gdi::vcl::TFontStyles FontStyle) {
-  if (PrintingOK)
+  if (FTarget.PrintingOK)
     SetAreaLine(TArea::Footer, Line, YPosition, Text, Alignment,
                 MakeFont(FontName, FontSize, FontStyle, TheCanvas().Font().Color()));
 }
@@ -73,16 +73,16 @@ void TMWPrintObject::SetFooterInfo(std::int32_t Line, Single YPosition, const QS
 
 void TMWPrintObject::SetAreaDimensions(TArea area, const TAreaCoordinates& coordinates,
                                        bool record) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   (area == TArea::Header ? HeaderCoordinates : FooterCoordinates) = coordinates;
-  if (!(record && DryRun))
+  if (!(record && FTarget.DryRun))
     return;
   const auto& [x, y, x1, y1, boxed, shade, width] = coordinates;
-  const Single left = ToInches(x, TAxis::Horizontal);
-  const Single top = ToInches(y, TAxis::Vertical);
-  const Single right = ToInches(x1, TAxis::Horizontal);
-  const Single bottom = ToInches(y1, TAxis::Vertical);
+  const Single left = FGeometry.ToInches(x, TAxis::Horizontal);
+  const Single top = FGeometry.ToInches(y, TAxis::Vertical);
+  const Single right = FGeometry.ToInches(x1, TAxis::Horizontal);
+  const Single bottom = FGeometry.ToInches(y1, TAxis::Vertical);
   if (area == TArea::Header)
     RecordedPages().StoreHeaderDim(left, top, right, bottom, boxed, width, shade);
   else
@@ -122,8 +122,8 @@ void TMWPrintObject::SetPageNumberSettings(Single YPosition, const QString& Text
     PageNumber.Font = std::make_unique<gdi::vcl::TFont>();
   PageNumber.Font->Assign(Font);
   PageNumber.ShowTotalPages = IncludeTotal;
-  if (DryRun)
-    RecordedPages().StorePageNumber(ToInches(YPosition, TAxis::Vertical), Text, Alignment,
+  if (FTarget.DryRun)
+    RecordedPages().StorePageNumber(FGeometry.ToInches(YPosition, TAxis::Vertical), Text, Alignment,
                                     IncludeTotal, Font.Name(), ToWord(Font.Size()), Font.Style(),
                                     Font.Color());
 }
@@ -131,14 +131,14 @@ void TMWPrintObject::SetPageNumberSettings(Single YPosition, const QString& Text
 void TMWPrintObject::SetPageNumberInformation(Single YPosition, const QString& Text, Word Alignment,
                                               bool IncludeTotal, const QString& FontName,
                                               Word FontSize, gdi::vcl::TFontStyles FontStyle) {
-  if (PrintingOK)
+  if (FTarget.PrintingOK)
     SetPageNumberSettings(YPosition, Text, Alignment, IncludeTotal,
                           MakeFont(FontName, FontSize, FontStyle, TheCanvas().Font().Color()));
 }
 
 void TMWPrintObject::SetPageNumberInfo(Single YPosition, const QString& Text, Word Alignment,
                                        bool IncludeTotal, const gdi::vcl::TFont& Font) {
-  if (PrintingOK)
+  if (FTarget.PrintingOK)
     SetPageNumberSettings(YPosition, Text, Alignment, IncludeTotal, Font);
 }
 
@@ -156,15 +156,15 @@ void TMWPrintObject::ClearAreas() {
 // --- Writing ----------------------------------------------------------------------------------
 
 void TMWPrintObject::WriteArea(TArea area) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   const bool footer = area == TArea::Footer;
   const TAreaCoordinates& box = footer ? FooterCoordinates : HeaderCoordinates;
-  const bool paging = AutoPaging;
+  const bool paging = FGeometry.AutomaticPaging();
   if (footer) {
     // A footer sits below the detail area and must never break the page.
     SaveCurrentFont();
-    AutoPaging = false;
+    FGeometry.SetAutomaticPaging(false);
   }
   if (box.Boxed) {
     if (box.Shading > 0)
@@ -185,17 +185,18 @@ void TMWPrintObject::WriteArea(TArea area) {
         x = box.XTop;
         break;
       case kCentred:
-        if (Measure == mtPixels)
+        if (FGeometry.Measurement() == mtPixels)
           x = static_cast<Single>(TruncToInt32(box.XTop + (box.XBottom - box.XTop) / 2)) -
               static_cast<Single>(w) / 2;
         else
           x = box.XTop + (box.XBottom - box.XTop) / 2 -
-              (Measure == mtMM ? PixelsToMMHorizontal(w / 2) : PixelsToInchesHorizontal(w / 2));
+              (FGeometry.Measurement() == mtMM ? PixelsToMMHorizontal(w / 2)
+                                               : PixelsToInchesHorizontal(w / 2));
         break;
       case kRightAligned:
-        x = box.XBottom - (Measure == mtPixels ? static_cast<Single>(w)
-                           : Measure == mtMM   ? PixelsToMMHorizontal(w)
-                                               : PixelsToInchesHorizontal(w));
+        x = box.XBottom - (FGeometry.Measurement() == mtPixels ? static_cast<Single>(w)
+                           : FGeometry.Measurement() == mtMM   ? PixelsToMMHorizontal(w)
+                                                               : PixelsToInchesHorizontal(w));
         break;
       default:
         continue;
@@ -204,7 +205,7 @@ void TMWPrintObject::WriteArea(TArea area) {
   }
   RestoreCurrentFont();
   if (footer)
-    AutoPaging = paging;
+    FGeometry.SetAutomaticPaging(paging);
 }
 
 void TMWPrintObject::WriteHeader() {
@@ -226,7 +227,7 @@ QString TMWPrintObject::PageNumberText(std::int32_t page) const {
 }
 
 void TMWPrintObject::WritePageNumber() {
-  if (!PrintingOK || !PageNumbering || PageNumber.Text.isEmpty())
+  if (!FTarget.PrintingOK || !PageNumbering || PageNumber.Text.isEmpty())
     return;
   QString text;
   try {
@@ -237,14 +238,15 @@ void TMWPrintObject::WritePageNumber() {
   }
   SaveCurrentFont();
   SetFontInfo(*PageNumber.Font);
-  const bool paging = AutoPaging;
+  const bool paging = FGeometry.AutomaticPaging();
   SetAutoPaging(false);
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreGeneral(commWritePage);
   switch (PageNumber.Alignment) {
     case kLeftAligned:
       // The left margin in the caller's unit, as WriteLine takes it.
-      WriteLine(FromInches(LeftMarginInches(), TAxis::Horizontal), PageNumber.YPosition, text);
+      WriteLine(FGeometry.FromInches(FGeometry.LeftMarginInches(), TAxis::Horizontal),
+                PageNumber.YPosition, text);
       break;
     case kCentred:
       WriteLineCenter(PageNumber.YPosition, text);
@@ -266,13 +268,13 @@ void TMWPrintObject::WritePageFurniture() {
 }
 
 std::int32_t TMWPrintObject::CurrentPageNumber() {
-  if (PreviewMode && PrintRun().PreviewWindow)
+  if (FTarget.PreviewMode && PrintRun().PreviewWindow)
     return PrintRun().PreviewWindow->GetPageNumber();
   return FPrinter.PageNumber();
 }
 
 std::int32_t TMWPrintObject::GetPageNumber() {
-  if (ImagePrinting || !PrintingOK)
+  if (FTarget.ImagePrinting || !FTarget.PrintingOK)
     return -1;
   return CurrentPageNumber();
 }

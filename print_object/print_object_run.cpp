@@ -40,9 +40,6 @@ const Command& As(const TMWPrintCommand& command) {
 
 }  // namespace
 
-TMWPrintObject::TMWPrintObject(printing::TPrinter& printer, TPrintWindows& windows)
-    : FPrinter(printer), FWindows(windows) {}
-
 TMWPrintObject::~TMWPrintObject() {
   if (PrintRun().ActivePrintObject == this)
     PrintRun().ActivePrintObject = nullptr;
@@ -51,26 +48,16 @@ TMWPrintObject::~TMWPrintObject() {
     LeaveRun();
 }
 
-gdi::vcl::TCanvas& TMWPrintObject::TheCanvas() {
-  if (PrinterPage)
-    return PrinterPage->Canvas();
-  if (ImagePrinting && ImageCanvas != nullptr)
-    return *ImageCanvas;
-  if (ThePrinter != nullptr)
-    return ThePrinter->Canvas();
-  throw std::logic_error("The print object has no page to draw on: no print run is open.");
-}
-
 void TMWPrintObject::SetPrnPrinter(gdi::vcl::TBitmap& current) {
   if (!RunAllows(TRunCommand::ShowPage))
     throw ERunUnderWay();
-  ThePrinter = &current;
+  FTarget.ThePrinter = &current;
 }
 
 void TMWPrintObject::SetPreviewMode(bool value) {
-  if (PrintingOK && value)
-    ThePrinter = &PrintRun().PreviewWindow->GetCurrentPage();
-  PreviewMode = value;
+  if (FTarget.PrintingOK && value)
+    FTarget.ThePrinter = &PrintRun().PreviewWindow->GetCurrentPage();
+  FTarget.PreviewMode = value;
 }
 
 void TMWPrintObject::Start() {
@@ -90,37 +77,29 @@ void TMWPrintObject::Start() {
 
 void TMWPrintObject::OpenRun() {
   TPrintRun& run = PrintRun();
-  ImagePrinting = ImageCanvas != nullptr;
-  PrintingOK = true;
-  if (!ImagePrinting)
+  FTarget.ImagePrinting = FTarget.ImageCanvas != nullptr;
+  FTarget.PrintingOK = true;
+  if (!FTarget.ImagePrinting)
     run.PreviewWindow = FWindows.MakePreview();
   ReadPrinterSpecs(true);
   WritePrinterSpecs(false);
-  run.PaperHeightInches = PaperSizeRow(PaperDimension).Height;
-  run.PaperWidthInches = PaperSizeRow(PaperDimension).Width;
-  if (!ImagePrinting) {
-    run.PreviewWindow->SetOrient(PageOrientation);
+  run.PaperHeightInches = PaperSizeRow(FGeometry.PaperSize()).Height;
+  run.PaperWidthInches = PaperSizeRow(FGeometry.PaperSize()).Width;
+  if (!FTarget.ImagePrinting) {
+    run.PreviewWindow->SetOrient(FGeometry.Orientation());
     run.ReportPages = std::make_unique<TMWPages>();
     run.ReportPages->NewPage();
     run.ReportPages->SetFromPage(1);
     run.ReportPages->SetToPage(1);
   }
-  SetPreviewMode(!ImagePrinting);
-  DryRun = !ImagePrinting;
+  SetPreviewMode(!FTarget.ImagePrinting);
+  FTarget.DryRun = !FTarget.ImagePrinting;
   run.TotalPages = 1;
-  ScaleByValue = 1.0f;
-  if (!ImagePrinting && UseProgress)
+  FGeometry.ResetScale();
+  if (!FTarget.ImagePrinting && UseProgress)
     OpenProgress(false);
   PrintingInternal = false;
-  CalculateMeasurements();
-  // The printable area, in inches whatever unit the caller has chosen.
-  const MeasureType callerMeasure = Measure;
-  Measure = mtInches;
-  SetMargins(PixelsToInchesVertical(GutterTop),
-             TotalPageHeightInches - PixelsToInchesVertical(GutterBottom),
-             PixelsToInchesHorizontal(GutterLeft),
-             TotalPageWidthInches - PixelsToInchesHorizontal(GutterRight));
-  Measure = callerMeasure;
+  FGeometry.MeasurePrintableArea();
   for (auto* lines : {&Header, &Footer}) {
     for (THeaderFooterLine& line : *lines)
       line.Text.clear();
@@ -130,30 +109,27 @@ void TMWPrintObject::OpenRun() {
     area->Shading = 0;
   }
   PageNumber.Text.clear();
-  CurrentTab = 0;
-  LastYPosition = 0;
-  LastXPosition = 0;
-  SetAutoPaging(AutoPaging);
+  FGeometry.ClearPosition();
+  SetAutoPaging(FGeometry.AutomaticPaging());
 }
 
 void TMWPrintObject::NewPage() {
-  if (ImagePrinting || !PrintingOK)
+  if (FTarget.ImagePrinting || !FTarget.PrintingOK)
     return;
   SaveCurrentFont();
   WritePageFurniture();
-  const bool paging = AutoPaging;
+  const bool paging = FGeometry.AutomaticPaging();
   SetAutoPaging(false);
   Fire(OnNewPage, *this);
   SetAutoPaging(paging);
-  if (DryRun || !PreviewMode) {
-    if (DryRun) {
+  if (FTarget.DryRun || !FTarget.PreviewMode) {
+    if (FTarget.DryRun) {
       PrintRun().ReportPages->NewPage();
       ++PrintRun().TotalPages;
     } else {
-      PrinterPage->NewPage();
+      FTarget.PrinterPage->NewPage();
     }
-    LastYPosition = DetailTop - GetLineHeightInches();
-    LastXPosition = LeftMarginInches();
+    FGeometry.PlaceAboveDetailArea();
   }
   SetAutoPaging(false);
   Fire(AfterNewPage, *this);
@@ -164,15 +140,15 @@ void TMWPrintObject::NewPage() {
 
 void TMWPrintObject::ClearReportSettings() {
   ClearAreas();
-  ColumnInformation.fill({});
+  FGeometry.ClearColumns();
   SetTab(0);
 }
 
 bool TMWPrintObject::EndImageDrawing() {
-  if (!ImagePrinting)
+  if (!FTarget.ImagePrinting)
     return false;
-  ImageCanvas = nullptr;
-  PrintingOK = false;
+  FTarget.ImageCanvas = nullptr;
+  FTarget.PrintingOK = false;
   LeaveRun();
   return true;
 }
@@ -186,10 +162,10 @@ void TMWPrintObject::EndRun() {
   TPrintRun& run = PrintRun();
   CloseProgress();
   run.ReportPages.reset();
-  DryRun = false;
-  PrintingOK = false;
-  ImagePrinting = false;
-  ThePrinter = nullptr;
+  FTarget.DryRun = false;
+  FTarget.PrintingOK = false;
+  FTarget.ImagePrinting = false;
+  FTarget.ThePrinter = nullptr;
   run.PreviewWindow.reset();
   WritePrinterSpecs(true);
   LeaveRun();
@@ -199,21 +175,21 @@ void TMWPrintObject::Quit() {
   TPrintRun& run = PrintRun();
   if (EndImageDrawing())
     return;
-  if (PrintingOK) {
+  if (FTarget.PrintingOK) {
     Guarded(FWindows, "Error in completing last page.", [&] {
       WritePageFurniture();
       Fire(OnNewPage, *this);
     });
     Guarded(FWindows, "Error preparing final report.", [&] {
-      DryRun = false;
+      FTarget.DryRun = false;
       CloseProgress();
       run.ReportPages->SetFromPage(1);
       run.ReportPages->SetToPage(run.ReportPages->Count());
     });
-    const bool paging = AutoPaging;
-    const MeasureType measure = Measure;
-    AutoPaging = false;
-    Measure = mtInches;
+    const bool paging = FGeometry.AutomaticPaging();
+    const MeasureType measure = FGeometry.Measurement();
+    FGeometry.SetAutomaticPaging(false);
+    FGeometry.SetMeasurement(mtInches);
     Guarded(FWindows, "Error showing/printing final report.", [&] {
       if (ActualPreview) {
         const TRunPhaseScope previewing(TRunPhase::Previewing);
@@ -221,8 +197,8 @@ void TMWPrintObject::Quit() {
       } else
         PrintFromPreview();
     });
-    Measure = measure;
-    AutoPaging = paging;
+    FGeometry.SetMeasurement(measure);
+    FGeometry.SetAutomaticPaging(paging);
   } else {
     CloseProgress();
   }
@@ -237,7 +213,7 @@ void TMWPrintObject::OnCancelPrint() {
   if (ProgressBar)
     ProgressBar->Hide();
   if (FWindows.AskAbortPrinting()) {
-    PrintingOK = false;
+    FTarget.PrintingOK = false;
     if (!PrintingInternal)
       Fire(OnCancel, *this);
   }
@@ -283,12 +259,12 @@ void TMWPrintObject::Increment() {
 }
 
 void TMWPrintObject::UpdateBar(std::int32_t x) {
-  if (!ImagePrinting && ProgressShowing())
+  if (!FTarget.ImagePrinting && ProgressShowing())
     ProgressBar->UpdateBar(x);
 }
 
 void TMWPrintObject::FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor color) {
-  if (!ImagePrinting)
+  if (!FTarget.ImagePrinting)
     return;
   gdi::vcl::TCanvas& canvas = TheCanvas();
   const TBrushKeeper brushKeeper(canvas);
@@ -297,7 +273,7 @@ void TMWPrintObject::FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor col
 }
 
 void TMWPrintObject::ClearCanvas(gdi::vcl::TColor color) {
-  FillCanvasRect({0, 0, RightMargin, BottomMargin}, color);
+  FillCanvasRect({0, 0, FGeometry.Page().RightMargin, FGeometry.Page().BottomMargin}, color);
 }
 
 void TMWPrintObject::ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::int32_t XBottom,
@@ -305,7 +281,7 @@ void TMWPrintObject::ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::
   const auto device = [this](std::int32_t value, TAxis axis) {
     const bool horizontal = axis == TAxis::Horizontal;
     const Single v = static_cast<Single>(value);
-    switch (Measure) {
+    switch (FGeometry.Measurement()) {
       case mtInches:
         return horizontal ? InchesToPixelsHorizontal(v) : InchesToPixelsVertical(v);
       case mtMM:
@@ -324,7 +300,7 @@ void TMWPrintObject::Abort() {
   if (EndImageDrawing())
     return;
   ClearReportSettings();
-  if (PreviewMode && PrintRun().PreviewWindow)
+  if (FTarget.PreviewMode && PrintRun().PreviewWindow)
     PrintRun().PreviewWindow->Abort();
   else if (FPrinter.Printing())
     FPrinter.Abort();
@@ -340,52 +316,52 @@ bool TMWPrintObject::SetPrintOptions() {
   pages.SetFromPage(range.FromPage);
   pages.SetToPage(range.ToPage);
   if (printing::TPrinterDevice* device = FPrinter.Device()) {
-    PageOrientation = device->DeviceMode().Orientation == printing::TDeviceMode::kPortrait
-                          ? poPortrait
-                          : poLandscape;
+    FGeometry.SetOrientation(device->DeviceMode().Orientation == printing::TDeviceMode::kPortrait
+                                 ? poPortrait
+                                 : poLandscape);
     // The report keeps its own paper whatever the dialog chose.
     printing::TDeviceMode mode;
     mode.Fields = printing::TDeviceMode::dmPaperSize;
-    mode.PaperSize = PaperSizeRow(PaperDimension).Code;
+    mode.PaperSize = PaperSizeRow(FGeometry.PaperSize()).Code;
     device->SetDeviceMode(mode);
   }
   return true;
 }
 
 void TMWPrintObject::PrintFromPreview() {
-  if (ImagePrinting)
+  if (FTarget.ImagePrinting)
     return;
   if (!RunAllows(TRunCommand::PrintPages))
     throw ERunUnderWay();
   TMWPages& pages = RecordedPages();
   printing::TPrinter& printer = FPrinter;
-  AutoPaging = false;
+  FGeometry.SetAutomaticPaging(false);
   WritePrinterSpecs(false);
   if (ShowDialog && !SetPrintOptions())
     return;
   // Until the preview image is the canvas again: the page loop lets events through.
   const TRunPhaseScope printing(TRunPhase::Printing);
-  PreviewMode = false;
+  FTarget.PreviewMode = false;
   const Single step = 100.0f / static_cast<Single>(pages.ToPage() + 1 - pages.FromPage());
   Single progress = 0;
   if (UseProgress)
     OpenProgress(true);
-  IsPrinting = true;
+  FTarget.IsPrinting = true;
   PrintingInternal = true;
   // The preview image is the canvas again however printing ends.
   const auto backToPreview = [this] {
-    PrinterPage.reset();
-    PreviewMode = true;
+    FTarget.PrinterPage.reset();
+    FTarget.PreviewMode = true;
     CloseProgress();
-    IsPrinting = false;
+    FTarget.IsPrinting = false;
     PrintingInternal = false;
-    ImagePrinting = false;
+    FTarget.ImagePrinting = false;
   };
   try {
     Fire(BeforePrint, *this);
     printer.SetTitle(DocumentTitle);
     printer.BeginDoc();
-    PrinterPage = std::make_unique<TPrinterPageCanvas>(printer);
+    FTarget.PrinterPage = std::make_unique<TPrinterPageCanvas>(printer);
     CalculateMeasurements();
     Fire(OnFirstPage, *this);
     for (std::int32_t page = pages.FromPage(); page <= pages.ToPage(); ++page) {
@@ -395,21 +371,21 @@ void TMWPrintObject::PrintFromPreview() {
         ProgressBar->UpdateBar(static_cast<std::int32_t>(std::nearbyint(progress)));
       QCoreApplication::processEvents();
       // A cancel stops before the next sheet is started, so no blank sheet comes out.
-      if (!PrintingOK)
+      if (!FTarget.PrintingOK)
         break;
       if (page < pages.ToPage()) {
-        PrinterPage->NewPage();
+        FTarget.PrinterPage->NewPage();
         SetTopOfPage();
       }
     }
     Fire(OnLastPage, *this);
     if (ProgressBar)
       ProgressBar->UpdateBar(100);
-    PrinterPage.reset();
+    FTarget.PrinterPage.reset();
     printer.EndDoc();
     Fire(AfterPrint, *this);
   } catch (...) {
-    PrinterPage.reset();
+    FTarget.PrinterPage.reset();
     if (printer.Printing())
       printer.Abort();
     backToPreview();
@@ -454,7 +430,7 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
       });
       break;
     case commOrient:
-      PageOrientation = As<TMWOrient>(command).Orientation();
+      FGeometry.SetOrientation(As<TMWOrient>(command).Orientation());
       break;
     case commTab:
       guarded("Error Setting Tab.", [&] { SetTab(As<TMWTab>(command).Tab()); });

@@ -34,130 +34,104 @@ Single Minus(Single value, double offset) {
 // --- Lines ------------------------------------------------------------------------------------
 
 void TMWPrintObject::WriteLine(Single X, Single Y, const QString& text) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   if (Normalising()) {
     if (X > kMarkerLimit)
-      X = ToInches(X, TAxis::Horizontal);
+      X = FGeometry.ToInches(X, TAxis::Horizontal);
     if (Y > kMarkerLimit)
-      Y = ToInches(Y, TAxis::Vertical);
+      Y = FGeometry.ToInches(Y, TAxis::Vertical);
   }
   TCanvas& canvas = TheCanvas();
-  std::int32_t deviceX = LeftMargin;
+  std::int32_t deviceX = FGeometry.Page().LeftMargin;
   if (X >= 0)
     deviceX = InchesToPixelsHorizontal(X);
   else if (X == kNextLine)
-    deviceX = InchesToPixelsHorizontal(LastXPosition);
-  deviceX = std::max(deviceX, GutterLeft);
-  if (CurrentTab > 0)
-    deviceX += InchesToPixelsHorizontal(CurrentTab);
+    deviceX = InchesToPixelsHorizontal(FGeometry.LineX());
+  deviceX = std::max(deviceX, FGeometry.Page().GutterLeft);
+  if (FGeometry.Tab() > 0)
+    deviceX += InchesToPixelsHorizontal(FGeometry.Tab());
 
   std::int32_t deviceY = 0;
   if (Y > kMarkerLimit) {
-    deviceY = std::min(std::max(InchesToPixelsVertical(Y), GutterTop),
-                       CheckedSub(TotalPageHeightPixels, GutterBottom));
-    LastYPosition = Y;
+    deviceY =
+        std::min(std::max(InchesToPixelsVertical(Y), FGeometry.Page().GutterTop),
+                 CheckedSub(FGeometry.Page().TotalPageHeightPixels, FGeometry.Page().GutterBottom));
+    FGeometry.MoveLineY(Y);
   } else if (Y == kNextLine) {
     const Single lineHeight = GetLineHeightInches();
-    if (BelowDetailArea(LastYPosition + lineHeight)) {
+    if (FGeometry.BelowDetailArea(FGeometry.LineY() + lineHeight)) {
       // The break puts the position on the new page's first line, where the text goes.
       NewPage();
     } else {
-      LastYPosition += lineHeight;
+      FGeometry.MoveLineY(FGeometry.LineY() + lineHeight);
     }
-    deviceY = InchesToPixelsVertical(LastYPosition);
+    deviceY = InchesToPixelsVertical(FGeometry.LineY());
   } else if (Y == kCurrentLine) {
-    if (BelowDetailArea(LastYPosition))
+    if (FGeometry.BelowDetailArea(FGeometry.LineY()))
       NewPage();
-    deviceY = InchesToPixelsVertical(LastYPosition);
+    deviceY = InchesToPixelsVertical(FGeometry.LineY());
   }
 
   const TBrushKeeper brushKeeper(canvas);
   canvas.Brush().SetStyle(PrintTransparent ? gdi::vcl::bsClear : gdi::vcl::bsSolid);
   // Replay finds the line's position in inches right before its text.
-  const MeasureType callerMeasure = Measure;
+  const MeasureType callerMeasure = FGeometry.Measurement();
   SetMeasure(mtInches);
-  SetYPosition(LastYPosition);
+  SetYPosition(FGeometry.LineY());
   SetMeasure(callerMeasure);
-  LastXPosition = PixelsToInchesHorizontal(
-      GetTextWidth(text) + TruncToInt32(static_cast<Single>(deviceX) / ScaleByValue));
-  if (DryRun)
-    RecordedPages().StoreText(X, LastYPosition, text, canvas.Brush().Color());
+  FGeometry.MoveLineX(PixelsToInchesHorizontal(
+      GetTextWidth(text) + TruncToInt32(static_cast<Single>(deviceX) / FGeometry.GetScale())));
+  if (FTarget.DryRun)
+    RecordedPages().StoreText(X, FGeometry.LineY(), text, canvas.Brush().Color());
   else
-    canvas.TextOut(deviceX - GutterLeft, deviceY - GutterTop, text);
+    canvas.TextOut(deviceX - FGeometry.Page().GutterLeft, deviceY - FGeometry.Page().GutterTop,
+                   text);
 }
 
 void TMWPrintObject::WriteLineAtPixel(std::int32_t left, double inchOffset, Single Y,
                                       const QString& text) {
-  const Single tab = CurrentTab;
+  const Single tab = FGeometry.Tab();
   SetTab(0);
   Single X = Minus(PixelsToInchesHorizontal(left), inchOffset);
-  if (Normalising() && Measure == mtMM)
+  if (Normalising() && FGeometry.Measurement() == mtMM)
     X = PixelsToMMHorizontal(left) - InchesToMM(static_cast<Single>(inchOffset));
-  else if (Normalising() && Measure == mtPixels)
+  else if (Normalising() && FGeometry.Measurement() == mtPixels)
     X = static_cast<Single>(left);
   WriteLine(X, Y, text);
   SetTab(tab);
 }
 
 void TMWPrintObject::WriteLineCenter(Single Y, const QString& text) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   const std::int32_t width = TheCanvas().TextWidth(text);
-  WriteLineAtPixel(LeftMargin + ((RightMargin - LeftMargin) - width) / 2, 0, Y, text);
+  WriteLineAtPixel(FGeometry.Page().LeftMargin +
+                       ((FGeometry.Page().RightMargin - FGeometry.Page().LeftMargin) - width) / 2,
+                   0, Y, text);
 }
 
 void TMWPrintObject::WriteLineRight(Single Y, const QString& text) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   const std::int32_t width = TheCanvas().TextWidth(text);
   CheckRightAligned(width);
-  const std::int32_t left = RightMargin - width;
+  const std::int32_t left = FGeometry.Page().RightMargin - width;
   CheckRightAligned(left);
   WriteLineAtPixel(left, 0, Y, text);
 }
 
 // --- Columns ----------------------------------------------------------------------------------
 
-const TColumnRecord& TMWPrintObject::Column(Word number) const {
-  if (number < 1 || number > kColumnCount)
-    throw ERangeError();
-  return ColumnInformation[number - 1u];
-}
-
-void TMWPrintObject::CreateColumn(Word number, Single xPosition, Single length) {
-  if (!PrintingOK)
-    return;
-  if (number < 1 || number > kColumnCount) {
-    FWindows.ShowError(QStringLiteral("Column value must be between 1 and %1.").arg(kColumnCount));
-    return;
-  }
-  if (Normalising()) {
-    xPosition = ToInches(xPosition, TAxis::Horizontal);
-    length = ToInches(length, TAxis::Horizontal);
-  }
-  ColumnInformation[number - 1u] = {xPosition, length};
-  if (DryRun)
-    RecordedPages().StoreColumn(number, xPosition, length);
-}
-
-Single TMWPrintObject::GetColumnLeft(Word number) const {
-  return Column(number).Position;
-}
-
-Single TMWPrintObject::GetColumnRight(Word number) const {
-  const TColumnRecord& column = Column(number);
-  return column.Position + column.Length;
-}
-
 void TMWPrintObject::WriteLineColumn(Word columnNumber, Single Y, const QString& text) {
-  const Single left = static_cast<Single>(double{Column(columnNumber).Position} + kColumnGap);
-  WriteLine(FromInches(left, TAxis::Horizontal), Y, text);
+  const Single left =
+      static_cast<Single>(double{FGeometry.Column(columnNumber).Position} + kColumnGap);
+  WriteLine(FGeometry.FromInches(left, TAxis::Horizontal), Y, text);
 }
 
 void TMWPrintObject::WriteLineColumnCenter(Word columnNumber, Single Y, const QString& text) {
-  const TColumnRecord& column = Column(columnNumber);
-  if (!PrintingOK)
+  const TColumnRecord& column = FGeometry.Column(columnNumber);
+  if (!FTarget.PrintingOK)
     return;
   const std::int32_t width = TheCanvas().TextWidth(text);
   const std::int32_t left = InchesToPixelsHorizontal(column.Position) +
@@ -166,8 +140,8 @@ void TMWPrintObject::WriteLineColumnCenter(Word columnNumber, Single Y, const QS
 }
 
 void TMWPrintObject::WriteLineColumnRight(Word columnNumber, Single Y, const QString& text) {
-  const TColumnRecord& column = Column(columnNumber);
-  if (!PrintingOK)
+  const TColumnRecord& column = FGeometry.Column(columnNumber);
+  if (!FTarget.PrintingOK)
     return;
   const std::int32_t width = TheCanvas().TextWidth(text);
   CheckRightAligned(width);
@@ -179,7 +153,8 @@ void TMWPrintObject::WriteLineColumnRight(Word columnNumber, Single Y, const QSt
 // --- Wrapping ---------------------------------------------------------------------------------
 
 std::vector<QString> TMWPrintObject::WrapText(const QString& text, Single XL, Single XR) {
-  const Single width = ToInches(XR, TAxis::Horizontal) - ToInches(XL, TAxis::Horizontal);
+  const Single width =
+      FGeometry.ToInches(XR, TAxis::Horizontal) - FGeometry.ToInches(XL, TAxis::Horizontal);
   std::vector<QString> lines;
   // Positions count from 1; a break always takes the latest space seen, even one before the
   // start of the current piece, so a word wider than the width gives empty lines, then itself.
@@ -207,7 +182,7 @@ std::vector<QString> TMWPrintObject::WrapText(const QString& text, Single XL, Si
 
 void TMWPrintObject::WriteLineWrap(Single XL, Single XR, Single Y, const QString& text, bool keepY,
                                    bool samePage) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   std::vector<QString> lines = WrapText(text, XL, XR);
   while (!lines.empty() && lines.back().trimmed().isEmpty())
@@ -234,9 +209,9 @@ void TMWPrintObject::WriteLineWrap(Single XL, Single XR, Single Y, const QString
 
 void TMWPrintObject::WriteLineColumnWrap(Word columnNumber, Single Y, const QString& text,
                                          bool keepY, bool samePage) {
-  WriteLineWrap(FromInches(GetColumnLeft(columnNumber), TAxis::Horizontal),
-                FromInches(GetColumnRight(columnNumber), TAxis::Horizontal), Y, text, keepY,
-                samePage);
+  WriteLineWrap(FGeometry.FromInches(GetColumnLeft(columnNumber), TAxis::Horizontal),
+                FGeometry.FromInches(GetColumnRight(columnNumber), TAxis::Horizontal), Y, text,
+                keepY, samePage);
 }
 
 void TMWPrintObject::WriteLineColumnArray(Single Y, std::span<const std::int32_t> cols,
@@ -247,7 +222,7 @@ void TMWPrintObject::WriteLineColumnArray(Single Y, std::span<const std::int32_t
     FWindows.ShowError(QStringLiteral("TMWPrintObject Error: array sizes different."));
     return;
   }
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   struct TCell {
     Word Column;
@@ -260,9 +235,10 @@ void TMWPrintObject::WriteLineColumnArray(Single Y, std::span<const std::int32_t
     if (i >= static_cast<std::size_t>(kColumnCount))
       throw ERangeError();
     const Word column = ToWord(cols[i]);
-    cells.push_back({column, justif[i],
-                     WrapText(strings[i], FromInches(GetColumnLeft(column), TAxis::Horizontal),
-                              FromInches(GetColumnRight(column), TAxis::Horizontal))});
+    cells.push_back(
+        {column, justif[i],
+         WrapText(strings[i], FGeometry.FromInches(GetColumnLeft(column), TAxis::Horizontal),
+                  FGeometry.FromInches(GetColumnRight(column), TAxis::Horizontal))});
     rowHeight = std::max(rowHeight, cells.back().Lines.size());
   }
   if (Y == kNextLine)
@@ -293,7 +269,8 @@ void TMWPrintObject::WriteLineColumnArray(Single Y, std::span<const std::int32_t
       }
     }
     NextLine();
-    if (!AutoPaging && DetailBottom < LastYPosition + GetLineHeightInches())
+    if (!FGeometry.AutomaticPaging() &&
+        FGeometry.DetailBottomInches() < FGeometry.LineY() + GetLineHeightInches())
       NewPage();
   }
   if (keepY) {
@@ -304,22 +281,14 @@ void TMWPrintObject::WriteLineColumnArray(Single Y, std::span<const std::int32_t
   }
 }
 
-void TMWPrintObject::SetTab(Single inches) {
-  if (!PrintingOK)
-    return;
-  if (DryRun)
-    RecordedPages().StoreTab(inches);
-  CurrentTab = inches;
-}
-
 // --- Fonts and measurement --------------------------------------------------------------------
 
 void TMWPrintObject::SetFontInformation(const QString& name, Word size,
                                         gdi::vcl::TFontStyles style) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   gdi::vcl::TFont& font = TheCanvas().Font();
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreFontChange(name, size, style, font.Color());
   font.SetName(name);
   font.SetSize(size);
@@ -328,26 +297,26 @@ void TMWPrintObject::SetFontInformation(const QString& name, Word size,
 }
 
 void TMWPrintObject::SetFontInfo(const gdi::vcl::TFont& source) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   gdi::vcl::TFont& font = TheCanvas().Font();
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreFontChange(source.Name(), ToWord(source.Size()), source.Style(),
                                     source.Color());
   font.SetName(source.Name());
   font.SetSize(source.Size());
   font.SetStyle(source.Style());
   // On paper a colour shows only on a printer that prints colour; the preview shows it always.
-  if (IsColor || !IsPrinting)
+  if (FGeometry.IsColor() || !FTarget.IsPrinting)
     font.SetColor(source.Color());
   CalculateMeasurements();
 }
 
 void TMWPrintObject::SetFontColor(gdi::vcl::TColor color) {
   gdi::vcl::TFont& font = TheCanvas().Font();
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreFColor(color);
-  if (IsColor || !IsPrinting)
+  if (FGeometry.IsColor() || !FTarget.IsPrinting)
     font.SetColor(color);
 }
 
@@ -356,7 +325,7 @@ gdi::vcl::TColor TMWPrintObject::GetFontColor() {
 }
 
 void TMWPrintObject::SaveCurrentFont() {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   ++CurrentFontRecord;
   if (CurrentFontRecord < 1 || CurrentFontRecord > kStackDepth)
@@ -368,7 +337,7 @@ void TMWPrintObject::SaveCurrentFont() {
 }
 
 void TMWPrintObject::RestoreCurrentFont() {
-  if (!PrintingOK || CurrentFontRecord < 1 || CurrentFontRecord > kStackDepth)
+  if (!FTarget.PrintingOK || CurrentFontRecord < 1 || CurrentFontRecord > kStackDepth)
     return;
   auto& slot = CurrentFonts[static_cast<std::size_t>(CurrentFontRecord - 1)];
   if (slot)
@@ -379,7 +348,7 @@ void TMWPrintObject::RestoreCurrentFont() {
 
 void TMWPrintObject::SetBrushColor(gdi::vcl::TColor color) {
   gdi::vcl::TCanvas& canvas = TheCanvas();
-  if (DryRun)
+  if (FTarget.DryRun)
     RecordedPages().StoreBColor(color);
   canvas.Brush().SetColor(color);
 }
@@ -401,7 +370,7 @@ gdi::vcl::TFontStyles TMWPrintObject::GetFontStyle() {
 }
 
 std::int32_t TMWPrintObject::GetTextWidth(const QString& text) {
-  return TruncToInt32(static_cast<Single>(TheCanvas().TextWidth(text)) / ScaleByValue);
+  return TruncToInt32(static_cast<Single>(TheCanvas().TextWidth(text)) / FGeometry.GetScale());
 }
 
 Single TMWPrintObject::GetTextWidthInches(const QString& text) {

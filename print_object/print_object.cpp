@@ -1,0 +1,50 @@
+// TMWPrintObject: what the owner does itself, where a public name needs more than one part or
+// the program's run.
+
+#include "print_object/print_object.h"
+
+#include "print_object/print_run.h"
+
+namespace quenda::print_object {
+namespace {
+
+// Runs `body` with `flag` forced to `value`, putting the flag back however `body` ends.
+template <class Body>
+void WithFlag(bool& flag, bool value, Body&& body) {
+  const bool saved = flag;
+  flag = value;
+  try {
+    body();
+  } catch (...) {
+    flag = saved;
+    throw;
+  }
+  flag = saved;
+}
+
+}  // namespace
+
+TMWPrintObject::TMWPrintObject(printing::TPrinter& printer, TPrintWindows& windows)
+    : FPrinter(printer),
+      FWindows(windows),
+      FTarget(PrintRun()),
+      FGeometry(FTarget, printer, windows, [this] { NewPage(); }) {}
+
+// --- Geometry -----------------------------------------------------------------------------------
+
+void TMWPrintObject::SetScale(Single scaleFactor) {
+  // The printed pages are replayed at the scale they started with.
+  if (!RunAllows(TRunCommand::ShowPage))
+    throw ERunUnderWay();
+  FGeometry.SetScale(scaleFactor);
+}
+
+void TMWPrintObject::GetPrinterSpecs() {
+  WithFlag(FTarget.PrintingOK, true, [this] { FGeometry.ReadPrinterSpecs(false); });
+}
+
+void TMWPrintObject::SetPrinterSpecs() {
+  WithFlag(FTarget.PrintingOK, true, [this] { FGeometry.WritePrinterSpecs(false); });
+}
+
+}  // namespace quenda::print_object
