@@ -3,6 +3,8 @@
 
 #include "print_object/print_object.h"
 
+#include "print_object/print_commands.h"
+#include "print_object/print_errors.h"
 #include "print_object/print_run.h"
 
 namespace quenda::print_object {
@@ -28,7 +30,9 @@ TMWPrintObject::TMWPrintObject(printing::TPrinter& printer, TPrintWindows& windo
     : FPrinter(printer),
       FWindows(windows),
       FTarget(PrintRun()),
-      FGeometry(FTarget, printer, windows, [this] { NewPage(); }) {}
+      FGeometry(FTarget, printer, windows, [this] { NewPage(); }),
+      FText(FTarget, FGeometry, windows, [this] { NewPage(); }),
+      FGraphics(FTarget, FGeometry, printer, windows) {}
 
 // --- Geometry -----------------------------------------------------------------------------------
 
@@ -45,6 +49,27 @@ void TMWPrintObject::GetPrinterSpecs() {
 
 void TMWPrintObject::SetPrinterSpecs() {
   WithFlag(FTarget.PrintingOK, true, [this] { FGeometry.WritePrinterSpecs(false); });
+}
+
+// --- Graphics and text
+// ----------------------------------------------------------------------------
+
+void TMWPrintObject::DrawTextBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
+                                 Word LineWidth, Word Shading, const QString& Text,
+                                 std::int32_t Column, Word Alignment) {
+  TextColumnBox(XTop, YTop, XBottom, YBottom, LineWidth, GreyLevel(Shading), Text, Column,
+                Alignment);
+}
+
+void TMWPrintObject::TextColumnBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
+                                   Word LineWidth, gdi::vcl::TColor Shading, const QString& Text,
+                                   std::int32_t Column, Word Alignment) {
+  if (!FTarget.PrintingOK)
+    return;
+  // A column that cannot exist fails before anything is drawn.
+  const Word column = ToWord(Column);
+  FGraphics.DrawFramedBox(XTop, YTop, XBottom, YBottom, LineWidth, Shading, true);
+  FText.WriteInColumn(column, Alignment, TTextWriter::kCurrentLine, Text);
 }
 
 }  // namespace quenda::print_object

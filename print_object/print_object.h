@@ -23,6 +23,7 @@
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_canvas.h"
 #include "platform/printing/printer.h"
+#include "print_object/graphics_painter.h"
 #include "print_object/page_geometry.h"
 #include "print_object/paper_size_table.h"
 #include "print_object/preview_surface.h"
@@ -31,6 +32,7 @@
 #include "print_object/print_windows.h"
 #include "print_object/progress_display.h"
 #include "print_object/recorded_pages.h"
+#include "print_object/text_writer.h"
 
 namespace quenda::print_object {
 
@@ -96,8 +98,8 @@ class TMWPrintObject {
   void SetOrientation(TPrinterOrientation orient) { FGeometry.SetOrientation(orient); }
   PaperSizes PaperSize() const { return FGeometry.PaperSize(); }
   void SetPaperSize(PaperSizes size) { FGeometry.SetPaperSize(size); }
-  bool Transparent() const { return PrintTransparent; }
-  void SetTransparent(bool value) { PrintTransparent = value; }
+  bool Transparent() const { return FText.Transparent(); }
+  void SetTransparent(bool value) { FText.SetTransparent(value); }
   bool Preview() const { return ActualPreview; }
   void SetPreview(bool value) { ActualPreview = value; }
   QString Title() const { return DocumentTitle; }
@@ -227,42 +229,56 @@ class TMWPrintObject {
   // --- Text ---------------------------------------------------------------------------------
   // X −1 continues after the previous text, any other negative X is the left margin; Y −1 is
   // the next line and −2 the current one.
-  void WriteLine(Single X, Single Y, const QString& text);
-  void WriteLineCenter(Single Y, const QString& text);
-  void WriteLineRight(Single Y, const QString& text);
-  void WriteLineColumn(Word columnNumber, Single Y, const QString& text);
-  void WriteLineColumnCenter(Word columnNumber, Single Y, const QString& text);
-  void WriteLineColumnRight(Word columnNumber, Single Y, const QString& text);
+  void WriteLine(Single X, Single Y, const QString& text) { FText.WriteLine(X, Y, text); }
+  void WriteLineCenter(Single Y, const QString& text) { FText.WriteLineCenter(Y, text); }
+  void WriteLineRight(Single Y, const QString& text) { FText.WriteLineRight(Y, text); }
+  void WriteLineColumn(Word columnNumber, Single Y, const QString& text) {
+    FText.WriteLineColumn(columnNumber, Y, text);
+  }
+  void WriteLineColumnCenter(Word columnNumber, Single Y, const QString& text) {
+    FText.WriteLineColumnCenter(columnNumber, Y, text);
+  }
+  void WriteLineColumnRight(Word columnNumber, Single Y, const QString& text) {
+    FText.WriteLineColumnRight(columnNumber, Y, text);
+  }
   void WriteLineWrap(Single XL, Single XR, Single Y, const QString& text, bool keepY,
-                     bool samePage);
+                     bool samePage) {
+    FText.WriteLineWrap(XL, XR, Y, text, keepY, samePage);
+  }
   void WriteLineColumnWrap(Word columnNumber, Single Y, const QString& text, bool keepY,
-                           bool samePage);
+                           bool samePage) {
+    FText.WriteLineColumnWrap(columnNumber, Y, text, keepY, samePage);
+  }
   // One table row: cell i is text `strings[i]` in column `cols[i]`, aligned by `justif[i]`
   // (0 left, 1 centre, 2 right).
   void WriteLineColumnArray(Single Y, std::span<const std::int32_t> cols,
                             std::span<const std::int32_t> justif, std::span<const QString> strings,
-                            bool keepY, bool samePage);
+                            bool keepY, bool samePage) {
+    FText.WriteLineColumnArray(Y, cols, justif, strings, keepY, samePage);
+  }
   void CreateColumn(Word number, Single xPosition, Single length) {
     FGeometry.CreateColumn(number, xPosition, length);
   }
   Single GetColumnLeft(Word number) const { return FGeometry.GetColumnLeft(number); }
   Single GetColumnRight(Word number) const { return FGeometry.GetColumnRight(number); }
   void SetTab(Single inches) { FGeometry.SetTab(inches); }
-  void SetFontInformation(const QString& name, Word size, gdi::vcl::TFontStyles style);
-  void SetFontInfo(const gdi::vcl::TFont& font);
-  void SetFontColor(gdi::vcl::TColor color);
-  gdi::vcl::TColor GetFontColor();
-  void SaveCurrentFont();
-  void RestoreCurrentFont();
+  void SetFontInformation(const QString& name, Word size, gdi::vcl::TFontStyles style) {
+    FText.SetFontInformation(name, size, style);
+  }
+  void SetFontInfo(const gdi::vcl::TFont& font) { FText.SetFontInfo(font); }
+  void SetFontColor(gdi::vcl::TColor color) { FText.SetFontColor(color); }
+  gdi::vcl::TColor GetFontColor() { return FText.GetFontColor(); }
+  void SaveCurrentFont() { FText.SaveCurrentFont(); }
+  void RestoreCurrentFont() { FText.RestoreCurrentFont(); }
   // The brush paints the background of texts that are not transparent.
-  void SetBrushColor(gdi::vcl::TColor color);
-  gdi::vcl::TColor GetBrushColor();
-  QString GetFontName();
-  Word GetFontSize();
-  gdi::vcl::TFontStyles GetFontStyle();
-  std::int32_t GetTextWidth(const QString& text);
-  Single GetTextWidthInches(const QString& text);
-  Single GetTextWidthMM(const QString& text);
+  void SetBrushColor(gdi::vcl::TColor color) { FGraphics.SetBrushColor(color); }
+  gdi::vcl::TColor GetBrushColor() { return FGraphics.GetBrushColor(); }
+  QString GetFontName() { return FText.GetFontName(); }
+  Word GetFontSize() { return FText.GetFontSize(); }
+  gdi::vcl::TFontStyles GetFontStyle() { return FText.GetFontStyle(); }
+  std::int32_t GetTextWidth(const QString& text) { return FText.GetTextWidth(text); }
+  Single GetTextWidthInches(const QString& text) { return FText.GetTextWidthInches(text); }
+  Single GetTextWidthMM(const QString& text) { return FText.GetTextWidthMM(text); }
 
   // --- Headers, footers and page numbers -----------------------------------------------------
   static constexpr int kAreaLines = 10;
@@ -308,26 +324,34 @@ class TMWPrintObject {
   // --- Graphics -----------------------------------------------------------------------------
   // Lines, boxes and pictures take the caller's unit; the shapes take pixels of the recording
   // surface (the screen's resolution) after conversion, scaled to the target when drawn.
-  void SetPenColor(gdi::vcl::TColor color);
-  void SetPenStyle(gdi::vcl::TPenStyle style);
-  void SetPenMode(gdi::vcl::TPenMode mode);
-  void SetPenWidth(std::int32_t width);
+  void SetPenColor(gdi::vcl::TColor color) { FGraphics.SetPenColor(color); }
+  void SetPenStyle(gdi::vcl::TPenStyle style) { FGraphics.SetPenStyle(style); }
+  void SetPenMode(gdi::vcl::TPenMode mode) { FGraphics.SetPenMode(mode); }
+  void SetPenWidth(std::int32_t width) { FGraphics.SetPenWidth(width); }
   // `width` in printer pixels, shrunk to the preview's scale.
-  void SetLineWidth(Word width);
-  void SetBrushStyle(gdi::vcl::TBrushStyle style);
-  gdi::vcl::TColor GetPenColor();
-  gdi::vcl::TPenStyle GetPenStyle();
-  gdi::vcl::TPenMode GetPenMode();
-  std::int32_t GetPenWidth();
-  Word GetLineWidth();
-  gdi::vcl::TBrushStyle GetBrushStyle();
-  void DrawLine(Single TopX, Single TopY, Single BottomX, Single BottomY, Word LineWidth);
-  void DrawBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth);
+  void SetLineWidth(Word width) { FGraphics.SetLineWidth(width); }
+  void SetBrushStyle(gdi::vcl::TBrushStyle style) { FGraphics.SetBrushStyle(style); }
+  gdi::vcl::TColor GetPenColor() { return FGraphics.GetPenColor(); }
+  gdi::vcl::TPenStyle GetPenStyle() { return FGraphics.GetPenStyle(); }
+  gdi::vcl::TPenMode GetPenMode() { return FGraphics.GetPenMode(); }
+  std::int32_t GetPenWidth() { return FGraphics.GetPenWidth(); }
+  Word GetLineWidth() { return FGraphics.GetLineWidth(); }
+  gdi::vcl::TBrushStyle GetBrushStyle() { return FGraphics.GetBrushStyle(); }
+  void DrawLine(Single TopX, Single TopY, Single BottomX, Single BottomY, Word LineWidth) {
+    FGraphics.DrawLine(TopX, TopY, BottomX, BottomY, LineWidth);
+  }
+  void DrawBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth) {
+    FGraphics.DrawBox(XTop, YTop, XBottom, YBottom, LineWidth);
+  }
   // A box filled with the grey level `Shading` (0 black .. 255 white).
   void DrawBoxShaded(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
-                     Word Shading);
+                     Word Shading) {
+    FGraphics.DrawBoxShaded(XTop, YTop, XBottom, YBottom, LineWidth, Shading);
+  }
   void DrawBoxShade(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
-                    gdi::vcl::TColor Shading);
+                    gdi::vcl::TColor Shading) {
+    FGraphics.DrawBoxShade(XTop, YTop, XBottom, YBottom, LineWidth, Shading);
+  }
   // A grey box with `Text` in report column `Column` on the current line, aligned by
   // `Alignment` (0 left, 1 centre, 2 right, anything else no text).
   void DrawTextBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
@@ -335,27 +359,33 @@ class TMWPrintObject {
   void TextColumnBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
                      gdi::vcl::TColor Shading, const QString& Text, std::int32_t Column,
                      Word Alignment);
-  void MoveTo(Single X1, Single Y1);
-  void LineTo(Single X1, Single Y1);
-  void Ellipse(Single X1, Single Y1, Single X2, Single Y2);
-  void FillRect(Single X1, Single Y1, Single X2, Single Y2);
-  void FrameRect(Single X1, Single Y1, Single X2, Single Y2);
-  void Arc(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4);
-  void Pie(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4);
-  void FloodFill(Single X, Single Y, gdi::vcl::TColor Color, gdi::vcl::TFillStyle FillStyle);
+  void MoveTo(Single X1, Single Y1) { FGraphics.MoveTo(X1, Y1); }
+  void LineTo(Single X1, Single Y1) { FGraphics.LineTo(X1, Y1); }
+  void Ellipse(Single X1, Single Y1, Single X2, Single Y2) { FGraphics.Ellipse(X1, Y1, X2, Y2); }
+  void FillRect(Single X1, Single Y1, Single X2, Single Y2) { FGraphics.FillRect(X1, Y1, X2, Y2); }
+  void FrameRect(Single X1, Single Y1, Single X2, Single Y2) {
+    FGraphics.FrameRect(X1, Y1, X2, Y2);
+  }
+  void Arc(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4) {
+    FGraphics.Arc(X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+  }
+  void Pie(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4) {
+    FGraphics.Pie(X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+  }
+  void FloodFill(Single X, Single Y, gdi::vcl::TColor Color, gdi::vcl::TFillStyle FillStyle) {
+    FGraphics.FloodFill(X, Y, Color, FillStyle);
+  }
   // X and Y alternating, at most 100 values; an odd last value is ignored.
-  void PolyLine(std::span<const Single> Points);
-  void Polygon(std::span<const Single> Points);
+  void PolyLine(std::span<const Single> Points) { FGraphics.PolyLine(Points); }
+  void Polygon(std::span<const Single> Points) { FGraphics.Polygon(Points); }
   // −1 (in inches) for X or Y centres the picture, for W or H takes its control's own size.
-  void PrintGraphic(Single X, Single Y, Single W, Single H, const TMWPicture& thePicture);
+  void PrintGraphic(Single X, Single Y, Single W, Single H, const TMWPicture& thePicture) {
+    FGraphics.PrintGraphic(X, Y, W, H, thePicture);
+  }
 
  private:
   gdi::vcl::TCanvas& TheCanvas() { return FTarget.Canvas(); }
   bool Normalising() const { return FTarget.Normalising(); }
-  std::vector<QString> WrapText(const QString& text, Single XL, Single XR);
-  // Writes at `left` device pixels after the tab is put aside, as centred and right-aligned
-  // texts are; `inchOffset` moves the position in inches (millimetres for mtMM).
-  void WriteLineAtPixel(std::int32_t left, double inchOffset, Single Y, const QString& text);
   void ClearReportSettings();
   // Ends a run of direct image drawing; false for a run of another kind.
   bool EndImageDrawing();
@@ -374,23 +404,6 @@ class TMWPrintObject {
   bool ProgressShowing() const { return FTarget.PrintingOK && BarShowing; }
   void FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor color);
   void ReplayCommand(const TMWPrintCommand& command);
-  // Graphics: a caller's coordinate as pixels of the recording surface (while recording or
-  // drawing on a caller's image; otherwise it already is one), and such a value on the target.
-  Single RecordingPixels(Single value, TAxis axis) const;
-  Single TargetPixels(Single recordingPixels, TAxis axis) const;
-  std::int32_t TargetPoint(Single recordingPixels, TAxis axis) const;
-  // The recorded two corners of a shape, converted; stores them with `store` while recording.
-  gdi::TRect ShapeRect(Single X1, Single Y1, Single X2, Single Y2,
-                       void (TMWPages::*store)(Single, Single, Single, Single));
-  // Two horizontal and two vertical values in inches while recording or drawing on a caller's
-  // image (in the order X, Y, X, Y).
-  void NormaliseToInches(Single& X, Single& Y, Single& W, Single& H) const;
-  // A printer pixel width as a pen width on the current target.
-  std::int32_t PenWidthOnTarget(Word width) const;
-  void DrawFramedBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
-                     gdi::vcl::TColor Shading, bool fill);
-  void DrawPoly(std::span<const Single> Points, CommandSet kind);
-  void DrawArcOrPie(CommandSet kind, std::array<Single, 8> values);
   // Headers and footers.
   enum class TArea { Header, Footer };
   void SetAreaLine(TArea area, std::int32_t Line, Single YPosition, const QString& Text,
@@ -415,11 +428,8 @@ class TMWPrintObject {
 
   TPrintTarget FTarget;
   TPageGeometry FGeometry;
-
-  // Text.
-  std::array<std::unique_ptr<gdi::vcl::TFont>, kStackDepth> CurrentFonts;
-  std::int32_t CurrentFontRecord = 0;
-  bool PrintTransparent = false;
+  TTextWriter FText;
+  TGraphicsPainter FGraphics;
 
   // Headers, footers and page numbers.
   std::array<THeaderFooterLine, kAreaLines> Header;

@@ -568,8 +568,8 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
       guarded(command.Command() == commArc ? "Error in Arc command." : "Error in Pie command.",
               [&] {
                 const auto& p = As<TMWPieArc>(command);
-                DrawArcOrPie(command.Command(),
-                             {p.X1(), p.Y1(), p.X2(), p.Y2(), p.X3(), p.Y3(), p.X4(), p.Y4()});
+                FGraphics.DrawArcOrPie(command.Command(), {p.X1(), p.Y1(), p.X2(), p.Y2(), p.X3(),
+                                                           p.Y3(), p.X4(), p.Y4()});
               });
       break;
     case commPolyLine:

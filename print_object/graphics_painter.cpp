@@ -1,7 +1,9 @@
-// TMWPrintObject: the pen and brush, lines, boxes, the canvas shapes, polylines and polygons, and
+// TGraphicsPainter: the pen and brush, lines, boxes, the canvas shapes, polylines and polygons, and
 // pictures. Shapes are recorded in pixels of the recording surface (the screen's resolution) and
 // scaled to the target's resolution when drawn, so a shape covers the same part of the paper on
 // the preview and on the printer.
+
+#include "print_object/graphics_painter.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +16,6 @@
 #include "platform/printing/printer.h"
 #include "print_object/print_commands.h"
 #include "print_object/print_errors.h"
-#include "print_object/print_object.h"
-#include "print_object/print_run.h"
 
 namespace quenda::print_object {
 namespace {
@@ -24,9 +24,6 @@ using gdi::vcl::TCanvas;
 
 constexpr Single kOwnSize = -1.0f;  // a picture's X/Y marker for centring, W/H for its own size
 constexpr std::size_t kMaxPolyPoints = 100;
-constexpr int kLeftAligned = 0;
-constexpr int kCentred = 1;
-constexpr int kRightAligned = 2;
 
 // Recording pixels become target pixels by this factor: 1 on the preview at 100 %, the printer's
 // resolution over the screen's on paper.
@@ -58,69 +55,84 @@ void StretchBitmapToDevice(TCanvas& canvas, const gdi::TRect& rect,
 
 }  // namespace
 
+TGraphicsPainter::TGraphicsPainter(const TPrintTarget& target, const TPageGeometry& geometry,
+                                   printing::TPrinter& printer, TPrintWindows& windows)
+    : FTarget(target), FGeometry(geometry), FPrinter(printer), FWindows(windows) {}
+
 // --- Pen and brush ----------------------------------------------------------------------------
 
-void TMWPrintObject::SetPenColor(gdi::vcl::TColor color) {
+void TGraphicsPainter::SetPenColor(gdi::vcl::TColor color) {
   if (FTarget.DryRun)
-    RecordedPages().StorePColor(color);
-  TheCanvas().Pen().SetColor(color);
+    FTarget.Pages().StorePColor(color);
+  FTarget.Canvas().Pen().SetColor(color);
 }
 
-void TMWPrintObject::SetPenStyle(gdi::vcl::TPenStyle style) {
+void TGraphicsPainter::SetPenStyle(gdi::vcl::TPenStyle style) {
   if (FTarget.DryRun)
-    RecordedPages().StorePStyle(style);
-  TheCanvas().Pen().SetStyle(style);
+    FTarget.Pages().StorePStyle(style);
+  FTarget.Canvas().Pen().SetStyle(style);
 }
 
-void TMWPrintObject::SetPenMode(gdi::vcl::TPenMode mode) {
+void TGraphicsPainter::SetPenMode(gdi::vcl::TPenMode mode) {
   if (FTarget.DryRun)
-    RecordedPages().StorePMode(mode);
-  TheCanvas().Pen().SetMode(mode);
+    FTarget.Pages().StorePMode(mode);
+  FTarget.Canvas().Pen().SetMode(mode);
 }
 
-void TMWPrintObject::SetPenWidth(std::int32_t width) {
+void TGraphicsPainter::SetPenWidth(std::int32_t width) {
   if (FTarget.DryRun)
-    RecordedPages().StoreLineWidth(ToWord(width));
-  TheCanvas().Pen().SetWidth(width);
+    FTarget.Pages().StoreLineWidth(ToWord(width));
+  FTarget.Canvas().Pen().SetWidth(width);
 }
 
-void TMWPrintObject::SetLineWidth(Word width) {
+void TGraphicsPainter::SetLineWidth(Word width) {
   if (FTarget.DryRun)
-    RecordedPages().StoreLineWidth(width);
-  TheCanvas().Pen().SetWidth(PenWidthOnTarget(width));
+    FTarget.Pages().StoreLineWidth(width);
+  FTarget.Canvas().Pen().SetWidth(PenWidthOnTarget(width));
 }
 
-void TMWPrintObject::SetBrushStyle(gdi::vcl::TBrushStyle style) {
+void TGraphicsPainter::SetBrushStyle(gdi::vcl::TBrushStyle style) {
   if (FTarget.DryRun)
-    RecordedPages().StoreBStyle(style);
-  TheCanvas().Brush().SetStyle(style);
+    FTarget.Pages().StoreBStyle(style);
+  FTarget.Canvas().Brush().SetStyle(style);
 }
 
-gdi::vcl::TColor TMWPrintObject::GetPenColor() {
-  return TheCanvas().Pen().Color();
+void TGraphicsPainter::SetBrushColor(gdi::vcl::TColor color) {
+  gdi::vcl::TCanvas& canvas = FTarget.Canvas();
+  if (FTarget.DryRun)
+    FTarget.Pages().StoreBColor(color);
+  canvas.Brush().SetColor(color);
 }
 
-gdi::vcl::TPenStyle TMWPrintObject::GetPenStyle() {
-  return TheCanvas().Pen().Style();
+gdi::vcl::TColor TGraphicsPainter::GetBrushColor() {
+  return FTarget.Canvas().Brush().Color();
 }
 
-gdi::vcl::TPenMode TMWPrintObject::GetPenMode() {
-  return TheCanvas().Pen().Mode();
+gdi::vcl::TColor TGraphicsPainter::GetPenColor() {
+  return FTarget.Canvas().Pen().Color();
 }
 
-std::int32_t TMWPrintObject::GetPenWidth() {
-  return TheCanvas().Pen().Width();
+gdi::vcl::TPenStyle TGraphicsPainter::GetPenStyle() {
+  return FTarget.Canvas().Pen().Style();
 }
 
-Word TMWPrintObject::GetLineWidth() {
-  return ToWord(TheCanvas().Pen().Width());
+gdi::vcl::TPenMode TGraphicsPainter::GetPenMode() {
+  return FTarget.Canvas().Pen().Mode();
 }
 
-gdi::vcl::TBrushStyle TMWPrintObject::GetBrushStyle() {
-  return TheCanvas().Brush().Style();
+std::int32_t TGraphicsPainter::GetPenWidth() {
+  return FTarget.Canvas().Pen().Width();
 }
 
-std::int32_t TMWPrintObject::PenWidthOnTarget(Word width) const {
+Word TGraphicsPainter::GetLineWidth() {
+  return ToWord(FTarget.Canvas().Pen().Width());
+}
+
+gdi::vcl::TBrushStyle TGraphicsPainter::GetBrushStyle() {
+  return FTarget.Canvas().Brush().Style();
+}
+
+std::int32_t TGraphicsPainter::PenWidthOnTarget(Word width) const {
   if (FTarget.ImagePrinting)
     return width;
   const printing::TPrinterDevice* device = FPrinter.Device();
@@ -134,24 +146,24 @@ std::int32_t TMWPrintObject::PenWidthOnTarget(Word width) const {
 
 // --- Coordinates ------------------------------------------------------------------------------
 
-Single TMWPrintObject::RecordingPixels(Single value, TAxis axis) const {
-  if (!Normalising())
+Single TGraphicsPainter::RecordingPixels(Single value, TAxis axis) const {
+  if (!FTarget.Normalising())
     return value;
   const bool horizontal = axis == TAxis::Horizontal;
   switch (FGeometry.Measurement()) {
     case mtInches:
-      return static_cast<Single>(horizontal ? InchesToPixelsHorizontal(value)
-                                            : InchesToPixelsVertical(value));
+      return static_cast<Single>(horizontal ? FGeometry.InchesToPixelsHorizontal(value)
+                                            : FGeometry.InchesToPixelsVertical(value));
     case mtMM:
-      return static_cast<Single>(horizontal ? MMToPixelsHorizontal(value)
-                                            : MMToPixelsVertical(value));
+      return static_cast<Single>(horizontal ? FGeometry.MMToPixelsHorizontal(value)
+                                            : FGeometry.MMToPixelsVertical(value));
     case mtPixels:
       break;
   }
   return value;
 }
 
-Single TMWPrintObject::TargetPixels(Single recordingPixels, TAxis axis) const {
+Single TGraphicsPainter::TargetPixels(Single recordingPixels, TAxis axis) const {
   const Single factor = ScreenToTarget(FGeometry.Page().PixelsPerInchHorizontal,
                                        FGeometry.Page().PixelsPerInchVertical);
   const std::int32_t gutter =
@@ -160,63 +172,63 @@ Single TMWPrintObject::TargetPixels(Single recordingPixels, TAxis axis) const {
                              gutter);
 }
 
-std::int32_t TMWPrintObject::TargetPoint(Single recordingPixels, TAxis axis) const {
+std::int32_t TGraphicsPainter::TargetPoint(Single recordingPixels, TAxis axis) const {
   return TruncToInt32(TargetPixels(recordingPixels, axis));
 }
 
-gdi::TRect TMWPrintObject::ShapeRect(Single X1, Single Y1, Single X2, Single Y2,
-                                     void (TMWPages::*store)(Single, Single, Single, Single)) {
+gdi::TRect TGraphicsPainter::ShapeRect(Single X1, Single Y1, Single X2, Single Y2,
+                                       void (TMWPages::*store)(Single, Single, Single, Single)) {
   X1 = RecordingPixels(X1, TAxis::Horizontal);
   Y1 = RecordingPixels(Y1, TAxis::Vertical);
   X2 = RecordingPixels(X2, TAxis::Horizontal);
   Y2 = RecordingPixels(Y2, TAxis::Vertical);
   if (FTarget.DryRun)
-    (RecordedPages().*store)(X1, Y1, X2, Y2);
+    (FTarget.Pages().*store)(X1, Y1, X2, Y2);
   return {TargetPoint(X1, TAxis::Horizontal), TargetPoint(Y1, TAxis::Vertical),
           TargetPoint(X2, TAxis::Horizontal), TargetPoint(Y2, TAxis::Vertical)};
 }
 
 // --- Shapes -----------------------------------------------------------------------------------
 
-void TMWPrintObject::MoveTo(Single X1, Single Y1) {
+void TGraphicsPainter::MoveTo(Single X1, Single Y1) {
   X1 = RecordingPixels(X1, TAxis::Horizontal);
   Y1 = RecordingPixels(Y1, TAxis::Vertical);
   if (FTarget.DryRun)
-    RecordedPages().StoreMoveTo(X1, Y1);
-  TheCanvas().MoveTo(TargetPoint(X1, TAxis::Horizontal), TargetPoint(Y1, TAxis::Vertical));
+    FTarget.Pages().StoreMoveTo(X1, Y1);
+  FTarget.Canvas().MoveTo(TargetPoint(X1, TAxis::Horizontal), TargetPoint(Y1, TAxis::Vertical));
 }
 
-void TMWPrintObject::LineTo(Single X1, Single Y1) {
+void TGraphicsPainter::LineTo(Single X1, Single Y1) {
   X1 = RecordingPixels(X1, TAxis::Horizontal);
   Y1 = RecordingPixels(Y1, TAxis::Vertical);
   if (FTarget.DryRun)
-    RecordedPages().StoreLineTo(X1, Y1);
-  TheCanvas().LineTo(TargetPoint(X1, TAxis::Horizontal), TargetPoint(Y1, TAxis::Vertical));
+    FTarget.Pages().StoreLineTo(X1, Y1);
+  FTarget.Canvas().LineTo(TargetPoint(X1, TAxis::Horizontal), TargetPoint(Y1, TAxis::Vertical));
 }
 
-void TMWPrintObject::Ellipse(Single X1, Single Y1, Single X2, Single Y2) {
-  TheCanvas().Ellipse(ShapeRect(X1, Y1, X2, Y2, &TMWPages::StoreEllipse));
+void TGraphicsPainter::Ellipse(Single X1, Single Y1, Single X2, Single Y2) {
+  FTarget.Canvas().Ellipse(ShapeRect(X1, Y1, X2, Y2, &TMWPages::StoreEllipse));
 }
 
-void TMWPrintObject::FillRect(Single X1, Single Y1, Single X2, Single Y2) {
-  TheCanvas().FillRect(ShapeRect(X1, Y1, X2, Y2, &TMWPages::StoreFillRect));
+void TGraphicsPainter::FillRect(Single X1, Single Y1, Single X2, Single Y2) {
+  FTarget.Canvas().FillRect(ShapeRect(X1, Y1, X2, Y2, &TMWPages::StoreFillRect));
 }
 
-void TMWPrintObject::FrameRect(Single X1, Single Y1, Single X2, Single Y2) {
-  TheCanvas().FrameRect(ShapeRect(X1, Y1, X2, Y2, &TMWPages::StoreFrameRect));
+void TGraphicsPainter::FrameRect(Single X1, Single Y1, Single X2, Single Y2) {
+  FTarget.Canvas().FrameRect(ShapeRect(X1, Y1, X2, Y2, &TMWPages::StoreFrameRect));
 }
 
-void TMWPrintObject::Arc(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3,
-                         Single X4, Single Y4) {
+void TGraphicsPainter::Arc(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3,
+                           Single X4, Single Y4) {
   DrawArcOrPie(commArc, {X1, Y1, X2, Y2, X3, Y3, X4, Y4});
 }
 
-void TMWPrintObject::Pie(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3,
-                         Single X4, Single Y4) {
+void TGraphicsPainter::Pie(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3,
+                           Single X4, Single Y4) {
   DrawArcOrPie(commPie, {X1, Y1, X2, Y2, X3, Y3, X4, Y4});
 }
 
-void TMWPrintObject::DrawArcOrPie(CommandSet kind, std::array<Single, 8> values) {
+void TGraphicsPainter::DrawArcOrPie(CommandSet kind, std::array<Single, 8> values) {
   std::array<std::int32_t, 8> target{};
   for (std::size_t i = 0; i < values.size(); ++i) {
     const TAxis axis = i % 2 == 0 ? TAxis::Horizontal : TAxis::Vertical;
@@ -226,11 +238,11 @@ void TMWPrintObject::DrawArcOrPie(CommandSet kind, std::array<Single, 8> values)
   const auto& [x1, y1, x2, y2, x3, y3, x4, y4] = values;
   if (FTarget.DryRun) {
     if (kind == commPie)
-      RecordedPages().StorePie(x1, y1, x2, y2, x3, y3, x4, y4);
+      FTarget.Pages().StorePie(x1, y1, x2, y2, x3, y3, x4, y4);
     else
-      RecordedPages().StoreArc(x1, y1, x2, y2, x3, y3, x4, y4);
+      FTarget.Pages().StoreArc(x1, y1, x2, y2, x3, y3, x4, y4);
   }
-  TCanvas& canvas = TheCanvas();
+  TCanvas& canvas = FTarget.Canvas();
   if (kind == commPie)
     canvas.Pie(target[0], target[1], target[2], target[3], target[4], target[5], target[6],
                target[7]);
@@ -239,33 +251,33 @@ void TMWPrintObject::DrawArcOrPie(CommandSet kind, std::array<Single, 8> values)
                target[7]);
 }
 
-void TMWPrintObject::FloodFill(Single X, Single Y, gdi::vcl::TColor Color,
-                               gdi::vcl::TFillStyle FillStyle) {
+void TGraphicsPainter::FloodFill(Single X, Single Y, gdi::vcl::TColor Color,
+                                 gdi::vcl::TFillStyle FillStyle) {
   X = RecordingPixels(X, TAxis::Horizontal);
   Y = RecordingPixels(Y, TAxis::Vertical);
   if (FTarget.DryRun)
-    RecordedPages().StoreFloodFill(X, Y, Color, FillStyle);
-  TheCanvas().FloodFill(TargetPoint(X, TAxis::Horizontal), TargetPoint(Y, TAxis::Vertical), Color,
-                        FillStyle);
+    FTarget.Pages().StoreFloodFill(X, Y, Color, FillStyle);
+  FTarget.Canvas().FloodFill(TargetPoint(X, TAxis::Horizontal), TargetPoint(Y, TAxis::Vertical),
+                             Color, FillStyle);
 }
 
-void TMWPrintObject::PolyLine(std::span<const Single> Points) {
+void TGraphicsPainter::PolyLine(std::span<const Single> Points) {
   DrawPoly(Points, commPolyLine);
 }
 
-void TMWPrintObject::Polygon(std::span<const Single> Points) {
+void TGraphicsPainter::Polygon(std::span<const Single> Points) {
   DrawPoly(Points, commPolygon);
 }
 
-void TMWPrintObject::DrawPoly(std::span<const Single> Points, CommandSet kind) {
+void TGraphicsPainter::DrawPoly(std::span<const Single> Points, CommandSet kind) {
   std::vector<Single> values(Points.begin(), Points.end());
   for (std::size_t i = 0; i < values.size(); ++i)
     values[i] = RecordingPixels(values[i], i % 2 == 0 ? TAxis::Horizontal : TAxis::Vertical);
   if (FTarget.DryRun) {
     if (kind == commPolygon)
-      RecordedPages().StorePolygon(values);
+      FTarget.Pages().StorePolygon(values);
     else
-      RecordedPages().StorePolyLine(values);
+      FTarget.Pages().StorePolyLine(values);
   }
   const std::size_t count = values.size() / 2;
   if (count > kMaxPolyPoints)
@@ -276,13 +288,13 @@ void TMWPrintObject::DrawPoly(std::span<const Single> Points, CommandSet kind) {
                      TargetPoint(values[2 * i + 1], TAxis::Vertical)};
   const std::span<const gdi::TPoint> points(polyPoints.data(), count);
   if (kind == commPolygon)
-    TheCanvas().Polygon(points);
+    FTarget.Canvas().Polygon(points);
   else
-    TheCanvas().Polyline(points);
+    FTarget.Canvas().Polyline(points);
 }
 
-void TMWPrintObject::NormaliseToInches(Single& X, Single& Y, Single& W, Single& H) const {
-  if (!Normalising())
+void TGraphicsPainter::NormaliseToInches(Single& X, Single& Y, Single& W, Single& H) const {
+  if (!FTarget.Normalising())
     return;
   X = FGeometry.ToInches(X, TAxis::Horizontal);
   Y = FGeometry.ToInches(Y, TAxis::Vertical);
@@ -292,24 +304,25 @@ void TMWPrintObject::NormaliseToInches(Single& X, Single& Y, Single& W, Single& 
 
 // --- Lines and boxes --------------------------------------------------------------------------
 
-void TMWPrintObject::DrawLine(Single TopX, Single TopY, Single BottomX, Single BottomY,
-                              Word LineWidth) {
+void TGraphicsPainter::DrawLine(Single TopX, Single TopY, Single BottomX, Single BottomY,
+                                Word LineWidth) {
   if (!FTarget.PrintingOK)
     return;
   NormaliseToInches(TopX, TopY, BottomX, BottomY);
   if (FTarget.DryRun)
-    RecordedPages().StoreLine(TopX, TopY, BottomX, BottomY, LineWidth);
-  TCanvas& canvas = TheCanvas();
+    FTarget.Pages().StoreLine(TopX, TopY, BottomX, BottomY, LineWidth);
+  TCanvas& canvas = FTarget.Canvas();
   const TPenWidthKeeper penWidthKeeper(canvas);
   canvas.Pen().SetWidth(PenWidthOnTarget(LineWidth));
-  canvas.MoveTo(CheckedSub(InchesToPixelsHorizontal(TopX), FGeometry.Page().GutterLeft),
-                CheckedSub(InchesToPixelsVertical(TopY), FGeometry.Page().GutterTop));
-  canvas.LineTo(CheckedSub(InchesToPixelsHorizontal(BottomX), FGeometry.Page().GutterLeft),
-                CheckedSub(InchesToPixelsVertical(BottomY), FGeometry.Page().GutterTop));
+  canvas.MoveTo(CheckedSub(FGeometry.InchesToPixelsHorizontal(TopX), FGeometry.Page().GutterLeft),
+                CheckedSub(FGeometry.InchesToPixelsVertical(TopY), FGeometry.Page().GutterTop));
+  canvas.LineTo(
+      CheckedSub(FGeometry.InchesToPixelsHorizontal(BottomX), FGeometry.Page().GutterLeft),
+      CheckedSub(FGeometry.InchesToPixelsVertical(BottomY), FGeometry.Page().GutterTop));
 }
 
-void TMWPrintObject::DrawFramedBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
-                                   Word LineWidth, gdi::vcl::TColor Shading, bool fill) {
+void TGraphicsPainter::DrawFramedBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
+                                     Word LineWidth, gdi::vcl::TColor Shading, bool fill) {
   // Set and put back through the recording setters, so the replay restores them as well.
   const std::int32_t penWidth = GetPenWidth();
   const gdi::vcl::TColor brushColor = GetBrushColor();
@@ -324,64 +337,33 @@ void TMWPrintObject::DrawFramedBox(Single XTop, Single YTop, Single XBottom, Sin
   SetBrushColor(brushColor);
 }
 
-void TMWPrintObject::DrawBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
-                             Word LineWidth) {
+void TGraphicsPainter::DrawBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
+                               Word LineWidth) {
   if (FTarget.PrintingOK)
     DrawFramedBox(XTop, YTop, XBottom, YBottom, LineWidth, gdi::vcl::clBlack, false);
 }
 
-void TMWPrintObject::DrawBoxShaded(Single XTop, Single YTop, Single XBottom, Single YBottom,
-                                   Word LineWidth, Word Shading) {
+void TGraphicsPainter::DrawBoxShaded(Single XTop, Single YTop, Single XBottom, Single YBottom,
+                                     Word LineWidth, Word Shading) {
   DrawBoxShade(XTop, YTop, XBottom, YBottom, LineWidth, GreyLevel(Shading));
 }
 
-void TMWPrintObject::DrawBoxShade(Single XTop, Single YTop, Single XBottom, Single YBottom,
-                                  Word LineWidth, gdi::vcl::TColor Shading) {
+void TGraphicsPainter::DrawBoxShade(Single XTop, Single YTop, Single XBottom, Single YBottom,
+                                    Word LineWidth, gdi::vcl::TColor Shading) {
   if (FTarget.PrintingOK)
     DrawFramedBox(XTop, YTop, XBottom, YBottom, LineWidth, Shading, true);
 }
 
-void TMWPrintObject::DrawTextBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
-                                 Word LineWidth, Word Shading, const QString& Text,
-                                 std::int32_t Column, Word Alignment) {
-  TextColumnBox(XTop, YTop, XBottom, YBottom, LineWidth, GreyLevel(Shading), Text, Column,
-                Alignment);
-}
-
-void TMWPrintObject::TextColumnBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
-                                   Word LineWidth, gdi::vcl::TColor Shading, const QString& Text,
-                                   std::int32_t Column, Word Alignment) {
-  if (!FTarget.PrintingOK)
-    return;
-  // A column that cannot exist fails before anything is drawn.
-  const Word column = ToWord(Column);
-  DrawFramedBox(XTop, YTop, XBottom, YBottom, LineWidth, Shading, true);
-  constexpr Single kCurrentLine = -2.0f;
-  switch (Alignment) {
-    case kLeftAligned:
-      WriteLineColumn(column, kCurrentLine, Text);
-      break;
-    case kCentred:
-      WriteLineColumnCenter(column, kCurrentLine, Text);
-      break;
-    case kRightAligned:
-      WriteLineColumnRight(column, kCurrentLine, Text);
-      break;
-    default:
-      break;
-  }
-}
-
 // --- Pictures ---------------------------------------------------------------------------------
 
-void TMWPrintObject::PrintGraphic(Single X, Single Y, Single W, Single H,
-                                  const TMWPicture& thePicture) {
+void TGraphicsPainter::PrintGraphic(Single X, Single Y, Single W, Single H,
+                                    const TMWPicture& thePicture) {
   if (!FTarget.PrintingOK)
     return;
   NormaliseToInches(X, Y, W, H);
   if (FTarget.DryRun) {
     try {
-      RecordedPages().StoreGraphic(X, Y, W, H, thePicture);
+      FTarget.Pages().StoreGraphic(X, Y, W, H, thePicture);
     } catch (const EGraphicCopyError& error) {
       FWindows.ShowError(QStringLiteral("Error in TMWGrphic: ") + QString::fromUtf8(error.what()));
     }
@@ -393,9 +375,9 @@ void TMWPrintObject::PrintGraphic(Single X, Single Y, Single W, Single H,
     return TruncToInt32(static_cast<double>(controlPixels) * factor * FGeometry.GetScale());
   };
   const std::int32_t width =
-      W == kOwnSize ? ownSize(thePicture.Width) : InchesToPixelsHorizontal(W);
+      W == kOwnSize ? ownSize(thePicture.Width) : FGeometry.InchesToPixelsHorizontal(W);
   const std::int32_t height =
-      H == kOwnSize ? ownSize(thePicture.Height) : InchesToPixelsVertical(H);
+      H == kOwnSize ? ownSize(thePicture.Height) : FGeometry.InchesToPixelsVertical(H);
   const auto centred = [&](std::int32_t size, std::int32_t pageSize, std::int32_t gutter) {
     if (size >= pageSize)
       return 0;
@@ -404,16 +386,16 @@ void TMWPrintObject::PrintGraphic(Single X, Single Y, Single W, Single H,
   const std::int32_t left =
       X == kOwnSize
           ? centred(width, FGeometry.Page().TotalPageWidthPixels, FGeometry.Page().GutterLeft)
-          : CheckedSub(InchesToPixelsHorizontal(X), FGeometry.Page().GutterLeft);
+          : CheckedSub(FGeometry.InchesToPixelsHorizontal(X), FGeometry.Page().GutterLeft);
   const std::int32_t top =
       Y == kOwnSize
           ? centred(height, FGeometry.Page().TotalPageHeightPixels, FGeometry.Page().GutterTop)
-          : CheckedSub(InchesToPixelsVertical(Y), FGeometry.Page().GutterTop);
+          : CheckedSub(FGeometry.InchesToPixelsVertical(Y), FGeometry.Page().GutterTop);
   const gdi::TRect rect{left, top, left + width, top + height};
   const gdi::vcl::TGraphic* graphic = thePicture.Graphic.get();
   if (graphic == nullptr)
     return;
-  TCanvas& canvas = TheCanvas();
+  TCanvas& canvas = FTarget.Canvas();
   const auto* bitmap = dynamic_cast<const gdi::vcl::TBitmap*>(graphic);
   if (FTarget.ImagePrinting || dynamic_cast<const gdi::vcl::TIcon*>(graphic) != nullptr)
     canvas.StretchDraw(rect, *graphic);
