@@ -32,7 +32,8 @@ TMWPrintObject::TMWPrintObject(printing::TPrinter& printer, TPrintWindows& windo
       FTarget(PrintRun()),
       FGeometry(FTarget, printer, windows, [this] { NewPage(); }),
       FText(FTarget, FGeometry, windows, [this] { NewPage(); }),
-      FGraphics(FTarget, FGeometry, printer, windows) {}
+      FGraphics(FTarget, FGeometry, printer, windows),
+      FFurniture(FTarget, FGeometry, FText, FGraphics, printer, windows) {}
 
 // --- Geometry -----------------------------------------------------------------------------------
 

@@ -24,6 +24,7 @@
 #include "platform/gdi/vcl_canvas.h"
 #include "platform/printing/printer.h"
 #include "print_object/graphics_painter.h"
+#include "print_object/page_furniture.h"
 #include "print_object/page_geometry.h"
 #include "print_object/paper_size_table.h"
 #include "print_object/preview_surface.h"
@@ -35,35 +36,6 @@
 #include "print_object/text_writer.h"
 
 namespace quenda::print_object {
-
-// One header or footer line; an empty text is no line. Position in the caller's unit as given.
-struct THeaderFooterLine {
-  QString Text;
-  Single YPosition = 0;
-  Word Alignment = 0;
-  std::unique_ptr<gdi::vcl::TFont> Font;
-};
-
-// The header or footer area and its box, corners in the caller's unit as given. A shade not
-// above 0 (black or a system colour) leaves the box unfilled.
-struct TAreaCoordinates {
-  Single XTop = 0;
-  Single YTop = 0;
-  Single XBottom = 0;
-  Single YBottom = 0;
-  bool Boxed = false;
-  gdi::vcl::TColor Shading = 0;
-  Word LineWidth = 0;
-};
-
-// The page number: a format with one integer placeholder ("Page %d"); empty is no number.
-struct TPageNumberRecord {
-  Single YPosition = 0;
-  QString Text;
-  Word Alignment = 0;
-  std::unique_ptr<gdi::vcl::TFont> Font;
-  bool ShowTotalPages = true;
-};
 
 class TMWPrintObject {
  public:
@@ -281,45 +253,68 @@ class TMWPrintObject {
   Single GetTextWidthMM(const QString& text) { return FText.GetTextWidthMM(text); }
 
   // --- Headers, footers and page numbers -----------------------------------------------------
-  static constexpr int kAreaLines = 10;
-  static constexpr int kMaxAreaText = 240;
+  static constexpr int kAreaLines = TPageFurniture::kAreaLines;
+  static constexpr int kMaxAreaText = TPageFurniture::kMaxAreaText;
 
-  bool PrintPageNumbers() const { return PageNumbering; }
-  void SetPrintPageNumbers(bool value) { PageNumbering = value; }
-  bool GetShowTotalPages() const { return PageNumber.ShowTotalPages; }
-  void SetShowTotalPages(bool value) { PageNumber.ShowTotalPages = value; }
+  bool PrintPageNumbers() const { return FFurniture.PrintPageNumbers(); }
+  void SetPrintPageNumbers(bool value) { FFurniture.SetPrintPageNumbers(value); }
+  bool GetShowTotalPages() const { return FFurniture.GetShowTotalPages(); }
+  void SetShowTotalPages(bool value) { FFurniture.SetShowTotalPages(value); }
   // Line 1..10 of the header or footer; the font takes the canvas font's colour.
   void SetHeaderInformation(std::int32_t Line, Single YPosition, const QString& Text,
                             Word Alignment, const QString& FontName, Word FontSize,
-                            gdi::vcl::TFontStyles FontStyle);
+                            gdi::vcl::TFontStyles FontStyle) {
+    FFurniture.SetHeaderInformation(Line, YPosition, Text, Alignment, FontName, FontSize,
+                                    FontStyle);
+  }
   void SetFooterInformation(std::int32_t Line, Single YPosition, const QString& Text,
                             Word Alignment, const QString& FontName, Word FontSize,
-                            gdi::vcl::TFontStyles FontStyle);
+                            gdi::vcl::TFontStyles FontStyle) {
+    FFurniture.SetFooterInformation(Line, YPosition, Text, Alignment, FontName, FontSize,
+                                    FontStyle);
+  }
   void SetHeaderInfo(std::int32_t Line, Single YPosition, const QString& Text, Word Alignment,
-                     const gdi::vcl::TFont& Font);
+                     const gdi::vcl::TFont& Font) {
+    FFurniture.SetHeaderInfo(Line, YPosition, Text, Alignment, Font);
+  }
   void SetFooterInfo(std::int32_t Line, Single YPosition, const QString& Text, Word Alignment,
-                     const gdi::vcl::TFont& Font);
+                     const gdi::vcl::TFont& Font) {
+    FFurniture.SetFooterInfo(Line, YPosition, Text, Alignment, Font);
+  }
   // `Shading` is a grey level 0..255.
   void SetHeaderDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
-                           Word LineWidth, Word Shading);
+                           Word LineWidth, Word Shading) {
+    FFurniture.SetHeaderDimensions(XTop, YTop, XBottom, YBottom, Boxed, LineWidth, Shading);
+  }
   void SetFooterDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
-                           Word LineWidth, Word Shading);
+                           Word LineWidth, Word Shading) {
+    FFurniture.SetFooterDimensions(XTop, YTop, XBottom, YBottom, Boxed, LineWidth, Shading);
+  }
   // The same with a colour; records nothing.
   void SetHeaderDim(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
-                    Word LineWidth, gdi::vcl::TColor Shading);
+                    Word LineWidth, gdi::vcl::TColor Shading) {
+    FFurniture.SetHeaderDim(XTop, YTop, XBottom, YBottom, Boxed, LineWidth, Shading);
+  }
   void SetFooterDim(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
-                    Word LineWidth, gdi::vcl::TColor Shading);
+                    Word LineWidth, gdi::vcl::TColor Shading) {
+    FFurniture.SetFooterDim(XTop, YTop, XBottom, YBottom, Boxed, LineWidth, Shading);
+  }
   void SetPageNumberInformation(Single YPosition, const QString& Text, Word Alignment,
                                 bool IncludeTotal, const QString& FontName, Word FontSize,
-                                gdi::vcl::TFontStyles FontStyle);
+                                gdi::vcl::TFontStyles FontStyle) {
+    FFurniture.SetPageNumberInformation(YPosition, Text, Alignment, IncludeTotal, FontName,
+                                        FontSize, FontStyle);
+  }
   void SetPageNumberInfo(Single YPosition, const QString& Text, Word Alignment, bool IncludeTotal,
-                         const gdi::vcl::TFont& Font);
-  void WriteHeader();
-  void WriteFooter();
-  void WritePageNumber();
+                         const gdi::vcl::TFont& Font) {
+    FFurniture.SetPageNumberInfo(YPosition, Text, Alignment, IncludeTotal, Font);
+  }
+  void WriteHeader() { FFurniture.WriteHeader(); }
+  void WriteFooter() { FFurniture.WriteFooter(); }
+  void WritePageNumber() { FFurniture.WritePageNumber(); }
   // −1 outside a run and in direct image drawing.
-  std::int32_t GetPageNumber();
-  std::int32_t CurrentPageNumber();
+  std::int32_t GetPageNumber() { return FFurniture.GetPageNumber(); }
+  std::int32_t CurrentPageNumber() { return FFurniture.CurrentPageNumber(); }
 
   // --- Graphics -----------------------------------------------------------------------------
   // Lines, boxes and pictures take the caller's unit; the shapes take pixels of the recording
@@ -404,23 +399,6 @@ class TMWPrintObject {
   bool ProgressShowing() const { return FTarget.PrintingOK && BarShowing; }
   void FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor color);
   void ReplayCommand(const TMWPrintCommand& command);
-  // Headers and footers.
-  enum class TArea { Header, Footer };
-  void SetAreaLine(TArea area, std::int32_t Line, Single YPosition, const QString& Text,
-                   Word Alignment, const gdi::vcl::TFont& Font);
-  void SetAreaDimensions(TArea area, const TAreaCoordinates& coordinates, bool record);
-  void WriteArea(TArea area);
-  void SetPageNumberSettings(Single YPosition, const QString& Text, Word Alignment,
-                             bool IncludeTotal, const gdi::vcl::TFont& Font);
-  // The page number's text for `page`, the total appended when asked.
-  QString PageNumberText(std::int32_t page) const;
-  // Writes what closes a page: header, footer and page number.
-  void WritePageFurniture();
-  void ClearAreas();
-  // Replays the page-number sequence starting at command `index`; answers the index of its
-  // text command.
-  std::int32_t ReplayPageNumber(const TMWPageList& page, std::int32_t index,
-                                std::int32_t pageNumber);
 
   // Collaborators.
   printing::TPrinter& FPrinter;
@@ -430,14 +408,7 @@ class TMWPrintObject {
   TPageGeometry FGeometry;
   TTextWriter FText;
   TGraphicsPainter FGraphics;
-
-  // Headers, footers and page numbers.
-  std::array<THeaderFooterLine, kAreaLines> Header;
-  std::array<THeaderFooterLine, kAreaLines> Footer;
-  TAreaCoordinates HeaderCoordinates;
-  TAreaCoordinates FooterCoordinates;
-  TPageNumberRecord PageNumber;
-  bool PageNumbering = false;
+  TPageFurniture FFurniture;
 
   // Run.
   bool ActualPreview = false;

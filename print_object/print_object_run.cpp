@@ -100,15 +100,7 @@ void TMWPrintObject::OpenRun() {
     OpenProgress(false);
   PrintingInternal = false;
   FGeometry.MeasurePrintableArea();
-  for (auto* lines : {&Header, &Footer}) {
-    for (THeaderFooterLine& line : *lines)
-      line.Text.clear();
-  }
-  for (TAreaCoordinates* area : {&HeaderCoordinates, &FooterCoordinates}) {
-    area->Boxed = false;
-    area->Shading = 0;
-  }
-  PageNumber.Text.clear();
+  FFurniture.ClearForRun();
   FGeometry.ClearPosition();
   SetAutoPaging(FGeometry.AutomaticPaging());
 }
@@ -117,7 +109,7 @@ void TMWPrintObject::NewPage() {
   if (FTarget.ImagePrinting || !FTarget.PrintingOK)
     return;
   SaveCurrentFont();
-  WritePageFurniture();
+  FFurniture.WritePageFurniture();
   const bool paging = FGeometry.AutomaticPaging();
   SetAutoPaging(false);
   Fire(OnNewPage, *this);
@@ -139,7 +131,7 @@ void TMWPrintObject::NewPage() {
 }
 
 void TMWPrintObject::ClearReportSettings() {
-  ClearAreas();
+  FFurniture.ClearAreas();
   FGeometry.ClearColumns();
   SetTab(0);
 }
@@ -177,7 +169,7 @@ void TMWPrintObject::Quit() {
     return;
   if (FTarget.PrintingOK) {
     Guarded(FWindows, "Error in completing last page.", [&] {
-      WritePageFurniture();
+      FFurniture.WritePageFurniture();
       Fire(OnNewPage, *this);
     });
     Guarded(FWindows, "Error preparing final report.", [&] {
@@ -399,7 +391,7 @@ void TMWPrintObject::PrintPage(const TMWPageList& page, std::int32_t pageNumber)
   for (std::int32_t index = 1; index <= page.Count(); ++index) {
     if (page.Get(index)->Command() == commWritePage)
       Guarded(FWindows, "Error writing page number information.",
-              [&] { index = ReplayPageNumber(page, index, pageNumber); });
+              [&] { index = FFurniture.ReplayPageNumber(page, index, pageNumber); });
     else
       ReplayCommand(*page.Get(index));
   }
@@ -491,11 +483,12 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
                                                  : "Error in Setting Footer Dimensions.",
               [&] {
                 const auto& dim = As<TMWAreaDim>(command);
-                SetAreaDimensions(
-                    command.Command() == commHeaderDim ? TArea::Header : TArea::Footer,
-                    {dim.X1(), dim.Y1(), dim.X2(), dim.Y2(), dim.Boxed(), dim.Shading(),
-                     dim.LineWidth()},
-                    false);
+                FFurniture.SetAreaDimensions(command.Command() == commHeaderDim
+                                                 ? TPageFurniture::TArea::Header
+                                                 : TPageFurniture::TArea::Footer,
+                                             {dim.X1(), dim.Y1(), dim.X2(), dim.Y2(), dim.Boxed(),
+                                              dim.Shading(), dim.LineWidth()},
+                                             false);
               });
       break;
     case commHeaderInf:
@@ -504,9 +497,10 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
                                                  : "Error in Setting Footer Information.",
               [&] {
                 const auto& line = As<TMWAreaLine>(command);
-                SetAreaLine(command.Command() == commHeaderInf ? TArea::Header : TArea::Footer,
-                            line.Line(), line.yPosition(), line.Text(), line.Alignment(),
-                            line.Font());
+                FFurniture.SetAreaLine(
+                    command.Command() == commHeaderInf ? TPageFurniture::TArea::Header
+                                                       : TPageFurniture::TArea::Footer,
+                    line.Line(), line.yPosition(), line.Text(), line.Alignment(), line.Font());
               });
       break;
     case commPageNumber:
