@@ -14,6 +14,7 @@
 #include "platform/gdi/vcl_font.h"
 #include "platform/gdi/vcl_icon.h"
 #include "platform/printing/printer.h"
+#include "print_object/brush_keeper.h"
 #include "print_object/print_commands.h"
 #include "print_object/print_errors.h"
 
@@ -401,6 +402,42 @@ void TGraphicsPainter::PrintGraphic(Single X, Single Y, Single W, Single H,
     canvas.StretchDraw(rect, *graphic);
   else if (bitmap != nullptr && !bitmap->Empty())
     StretchBitmapToDevice(canvas, rect, *bitmap);
+}
+
+// --- A caller's canvas ------------------------------------------------------------------------
+
+void TGraphicsPainter::FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor color) {
+  if (!FTarget.ImagePrinting)
+    return;
+  gdi::vcl::TCanvas& canvas = FTarget.Canvas();
+  const TBrushKeeper brushKeeper(canvas);
+  canvas.Brush().SetColor(color);
+  canvas.FillRect(rect);
+}
+
+void TGraphicsPainter::ClearCanvas(gdi::vcl::TColor color) {
+  FillCanvasRect({0, 0, FGeometry.Page().RightMargin, FGeometry.Page().BottomMargin}, color);
+}
+
+void TGraphicsPainter::ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::int32_t XBottom,
+                                       std::int32_t YBottom, gdi::vcl::TColor color) {
+  const auto device = [this](std::int32_t value, TAxis axis) {
+    const bool horizontal = axis == TAxis::Horizontal;
+    const Single v = static_cast<Single>(value);
+    switch (FGeometry.Measurement()) {
+      case mtInches:
+        return horizontal ? FGeometry.InchesToPixelsHorizontal(v)
+                          : FGeometry.InchesToPixelsVertical(v);
+      case mtMM:
+        return horizontal ? FGeometry.MMToPixelsHorizontal(v) : FGeometry.MMToPixelsVertical(v);
+      case mtPixels:
+        break;
+    }
+    return value;
+  };
+  FillCanvasRect({device(XTop, TAxis::Horizontal), device(YTop, TAxis::Vertical),
+                  device(XBottom, TAxis::Horizontal), device(YBottom, TAxis::Vertical)},
+                 color);
 }
 
 }  // namespace quenda::print_object

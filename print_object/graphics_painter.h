@@ -67,6 +67,10 @@ class TGraphicsPainter {
   void PolyLine(std::span<const Single> Points);
   void Polygon(std::span<const Single> Points);
   void PrintGraphic(Single X, Single Y, Single W, Single H, const TMWPicture& thePicture);
+  // Direct image drawing only.
+  void ClearCanvas(gdi::vcl::TColor color);
+  void ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::int32_t XBottom,
+                       std::int32_t YBottom, gdi::vcl::TColor color);
 
  private:
   // A caller's coordinate as pixels of the recording surface (while recording or drawing on a
@@ -83,6 +87,7 @@ class TGraphicsPainter {
   // A printer pixel width as a pen width on the current target.
   std::int32_t PenWidthOnTarget(Word width) const;
   void DrawPoly(std::span<const Single> Points, CommandSet kind);
+  void FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor color);
 
   const TPrintTarget& FTarget;
   const TPageGeometry& FGeometry;

@@ -12,6 +12,12 @@
 // Three modes: recording (DryRun, onto the preview surface's page image), replay (the recorded
 // commands executed again onto the page image or the printer) and direct image drawing (a
 // caller's canvas given in PrinterCanvas receives every operation at once).
+//
+// The work is done by parts it owns, each with its own state: the page geometry, the text, the
+// graphics, the page furniture (headers, footers, page number) and the run, over one print
+// target (the current canvas and the run's mode). This class keeps the public names and forwards
+// each to its part, block by block; the few that need two parts, or the program's run, it does
+// itself.
 
 #include <QString>
 #include <array>
@@ -33,6 +39,7 @@
 #include "print_object/print_windows.h"
 #include "print_object/progress_display.h"
 #include "print_object/recorded_pages.h"
+#include "print_object/report_run.h"
 #include "print_object/text_writer.h"
 
 namespace quenda::print_object {
@@ -61,7 +68,7 @@ class TMWPrintObject {
   TMWPrintObject& operator=(const TMWPrintObject&) = delete;
   ~TMWPrintObject();
 
-  // --- Published settings -----------------------------------------------------------------
+  // --- Published settings, each kept by its part -------------------------------------------
   bool AutomaticPaging() const { return FGeometry.AutomaticPaging(); }
   void SetAutomaticPaging(bool value) { FGeometry.SetAutomaticPaging(value); }
   MeasureType Measurement() const { return FGeometry.Measurement(); }
@@ -72,36 +79,36 @@ class TMWPrintObject {
   void SetPaperSize(PaperSizes size) { FGeometry.SetPaperSize(size); }
   bool Transparent() const { return FText.Transparent(); }
   void SetTransparent(bool value) { FText.SetTransparent(value); }
-  bool Preview() const { return ActualPreview; }
-  void SetPreview(bool value) { ActualPreview = value; }
-  QString Title() const { return DocumentTitle; }
-  void SetTitle(const QString& value) { DocumentTitle = value; }
+  bool Preview() const { return FRunner.Preview(); }
+  void SetPreview(bool value) { FRunner.SetPreview(value); }
+  QString Title() const { return FRunner.Title(); }
+  void SetTitle(const QString& value) { FRunner.SetTitle(value); }
   // A caller's canvas: set before Start, the run draws on it at once and records nothing.
   gdi::vcl::TCanvas* PrinterCanvas() const { return FTarget.ImageCanvas; }
   void SetPrinterCanvas(gdi::vcl::TCanvas* canvas) { FTarget.ImageCanvas = canvas; }
   bool PrintingStatus() const { return FTarget.PrintingOK; }
-  bool ShowProgress() const { return UseProgress; }
-  void SetShowProgress(bool value) { UseProgress = value; }
+  bool ShowProgress() const { return FRunner.ShowProgress(); }
+  void SetShowProgress(bool value) { FRunner.SetShowProgress(value); }
   // Printing asks for the printer and the pages first.
-  bool ShowPrintDialog() const { return ShowDialog; }
-  void SetShowPrintDialog(bool value) { ShowDialog = value; }
+  bool ShowPrintDialog() const { return FRunner.ShowPrintDialog(); }
+  void SetShowPrintDialog(bool value) { FRunner.SetShowPrintDialog(value); }
   // The progress window shows a Cancel button while the run records.
-  bool ShowCancelBtn() const { return ShowCancel; }
-  void SetShowCancelBtn(bool value) { ShowCancel = value; }
-  Word ProgressBarMax() const { return ProgressMax; }
-  void SetProgressBarMax(Word value) { ProgressMax = value; }
+  bool ShowCancelBtn() const { return FRunner.ShowCancelBtn(); }
+  void SetShowCancelBtn(bool value) { FRunner.SetShowCancelBtn(value); }
+  Word ProgressBarMax() const { return FRunner.ProgressBarMax(); }
+  void SetProgressBarMax(Word value) { FRunner.SetProgressBarMax(value); }
   // The step of Increment.
-  Word ProgressBarInc() const { return ProgressInc; }
-  void SetProgressBarInc(Word value) { ProgressInc = value; }
-  gdi::vcl::TColor ProgressFormColor() const { return BarFormColor; }
-  void SetProgressFormColor(gdi::vcl::TColor value) { BarFormColor = value; }
-  gdi::vcl::TColor ProgressTextColor() const { return BarTextColor; }
-  void SetProgressTextColor(gdi::vcl::TColor value) { BarTextColor = value; }
+  Word ProgressBarInc() const { return FRunner.ProgressBarInc(); }
+  void SetProgressBarInc(Word value) { FRunner.SetProgressBarInc(value); }
+  gdi::vcl::TColor ProgressFormColor() const { return FRunner.ProgressFormColor(); }
+  void SetProgressFormColor(gdi::vcl::TColor value) { FRunner.SetProgressFormColor(value); }
+  gdi::vcl::TColor ProgressTextColor() const { return FRunner.ProgressTextColor(); }
+  void SetProgressTextColor(gdi::vcl::TColor value) { FRunner.SetProgressTextColor(value); }
   // The preview's first zoom step.
-  Percentages StartPercent() const { return PreviewPercent; }
-  void SetStartPercent(Percentages value) { PreviewPercent = value; }
+  Percentages StartPercent() const { return FRunner.StartPercent(); }
+  void SetStartPercent(Percentages value) { FRunner.SetStartPercent(value); }
 
-  // --- Print run ----------------------------------------------------------------------------
+  // --- Print run (TReportRun) --------------------------------------------------------------
   void Start();
   void NewPage();
   // Finishes the last page, shows the recorded pages (Preview) or prints them, then ends the
@@ -118,7 +125,7 @@ class TMWPrintObject {
   // Replays onto `current` (the preview's page image).
   void SetPrnPrinter(gdi::vcl::TBitmap& current);
 
-  // --- Progress and the caller's canvas ----------------------------------------------------
+  // --- Progress (TReportRun) ------------------------------------------------------------------
   // The progress window's maximum from now on; ERangeError beyond a Word.
   void SetProgressMax(std::int32_t max);
   // While the run goes on with its progress showing: the bar advances by `x`, or by
@@ -126,227 +133,157 @@ class TMWPrintObject {
   void IncBar(std::int32_t x);
   void Increment();
   void UpdateBar(std::int32_t x);
-  // Direct image drawing only: fills the page up to the right and bottom margins, or the
-  // rectangle given in the caller's unit, with `color`, the brush keeping its own colour.
-  void ClearCanvas(gdi::vcl::TColor color);
-  void ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::int32_t XBottom,
-                       std::int32_t YBottom, gdi::vcl::TColor color);
 
-  // --- Unit conversions ---------------------------------------------------------------------
-  Single MMToInches(Single mm) const { return FGeometry.MMToInches(mm); }
-  Single InchesToMM(Single inches) const { return FGeometry.InchesToMM(inches); }
-  std::int32_t InchesToPixelsHorizontal(Single inches) const {
-    return FGeometry.InchesToPixelsHorizontal(inches);
-  }
-  std::int32_t InchesToPixelsVertical(Single inches) const {
-    return FGeometry.InchesToPixelsVertical(inches);
-  }
-  std::int32_t MMToPixelsHorizontal(Single mm) const { return FGeometry.MMToPixelsHorizontal(mm); }
-  std::int32_t MMToPixelsVertical(Single mm) const { return FGeometry.MMToPixelsVertical(mm); }
-  Single PixelsToInchesHorizontal(std::int32_t pixels) const {
-    return FGeometry.PixelsToInchesHorizontal(pixels);
-  }
-  Single PixelsToInchesVertical(std::int32_t pixels) const {
-    return FGeometry.PixelsToInchesVertical(pixels);
-  }
-  Single PixelsToMMHorizontal(std::int32_t pixels) const {
-    return FGeometry.PixelsToMMHorizontal(pixels);
-  }
-  Single PixelsToMMVertical(std::int32_t pixels) const {
-    return FGeometry.PixelsToMMVertical(pixels);
-  }
-  void GetPixelsPerInch(Word& X, Word& Y) const { FGeometry.GetPixelsPerInch(X, Y); }
-  void GetPixelsPerMM(Word& X, Word& Y) const { FGeometry.GetPixelsPerMM(X, Y); }
-  void GetPixelsPerPage(Word& X, Word& Y) const { FGeometry.GetPixelsPerPage(X, Y); }
-  void GetGutter(Word& Top, Word& Bottom, Word& Left, Word& Right) const {
-    FGeometry.GetGutter(Top, Bottom, Left, Right);
-  }
+  // --- Unit conversions (TPageGeometry) --------------------------------------------------------
+  Single MMToInches(Single mm) const;
+  Single InchesToMM(Single inches) const;
+  std::int32_t InchesToPixelsHorizontal(Single inches) const;
+  std::int32_t InchesToPixelsVertical(Single inches) const;
+  std::int32_t MMToPixelsHorizontal(Single mm) const;
+  std::int32_t MMToPixelsVertical(Single mm) const;
+  Single PixelsToInchesHorizontal(std::int32_t pixels) const;
+  Single PixelsToInchesVertical(std::int32_t pixels) const;
+  Single PixelsToMMHorizontal(std::int32_t pixels) const;
+  Single PixelsToMMVertical(std::int32_t pixels) const;
+  void GetPixelsPerInch(Word& X, Word& Y) const;
+  void GetPixelsPerMM(Word& X, Word& Y) const;
+  void GetPixelsPerPage(Word& X, Word& Y) const;
+  void GetGutter(Word& Top, Word& Bottom, Word& Left, Word& Right) const;
   // The margin lines in device pixels, each measured from the top-left corner of the paper.
-  void GetMargins(Word& Top, Word& Bottom, Word& Left, Word& Right) const {
-    FGeometry.GetMargins(Top, Bottom, Left, Right);
-  }
-  Single GetScale() const { return FGeometry.GetScale(); }
+  void GetMargins(Word& Top, Word& Bottom, Word& Left, Word& Right) const;
+  Single GetScale() const;
   void SetScale(Single scaleFactor);
 
-  // --- Page geometry and position -------------------------------------------------------------
-  void CalculateMeasurements() { FGeometry.CalculateMeasurements(); }
-  void SetMeasure(MeasureType meas) { FGeometry.SetMeasure(meas); }
+  // --- Page geometry, position and columns (TPageGeometry) -------------------------------------
+  void CalculateMeasurements();
+  void SetMeasure(MeasureType meas);
   // Top and Left are distances from the top and left edges, Bottom and Right the positions of
   // the bottom and right margin lines; all in the caller's unit.
-  void SetMargins(Single Top, Single Bottom, Single Left, Single Right) {
-    FGeometry.SetMargins(Top, Bottom, Left, Right);
-  }
-  void SetDetailTopBottom(Single Top, Single Bottom) { FGeometry.SetDetailTopBottom(Top, Bottom); }
-  Word GetLineHeightPixels() { return FGeometry.GetLineHeightPixels(); }
-  Single GetLineHeightInches() { return FGeometry.GetLineHeightInches(); }
-  Single GetLineHeightMM() { return FGeometry.GetLineHeightMM(); }
-  std::int32_t LinesToPixels(std::int32_t line) { return FGeometry.LinesToPixels(line); }
-  std::int32_t GetLinesPerPage() { return FGeometry.GetLinesPerPage(); }
-  Word GetLinesInDetailArea() { return FGeometry.GetLinesInDetailArea(); }
-  Word GetLinesLeft() { return FGeometry.GetLinesLeft(); }
-  std::int32_t GetColumnsPerLine() { return FGeometry.GetColumnsPerLine(); }
-  Single GetYPosition() const { return FGeometry.GetYPosition(); }
-  void SetYPosition(Single yPosition) { FGeometry.SetYPosition(yPosition); }
-  void SaveCurrentY() { FGeometry.SaveCurrentY(); }
-  void RestoreCurrentY() { FGeometry.RestoreCurrentY(); }
-  void SetTopOfPage() { FGeometry.SetTopOfPage(); }
-  void NextLine() { FGeometry.NextLine(); }
-  void NewLines(Word number) { FGeometry.NewLines(number); }
-  void SetAutoPaging(bool value) { FGeometry.SetAutoPaging(value); }
-  void ReadPrinterSpecs(bool saveState) { FGeometry.ReadPrinterSpecs(saveState); }
-  void WritePrinterSpecs(bool restoreState) { FGeometry.WritePrinterSpecs(restoreState); }
+  void SetMargins(Single Top, Single Bottom, Single Left, Single Right);
+  void SetDetailTopBottom(Single Top, Single Bottom);
+  Word GetLineHeightPixels();
+  Single GetLineHeightInches();
+  Single GetLineHeightMM();
+  std::int32_t LinesToPixels(std::int32_t line);
+  std::int32_t GetLinesPerPage();
+  Word GetLinesInDetailArea();
+  Word GetLinesLeft();
+  std::int32_t GetColumnsPerLine();
+  Single GetYPosition() const;
+  void SetYPosition(Single yPosition);
+  void SaveCurrentY();
+  void RestoreCurrentY();
+  void SetTopOfPage();
+  void NextLine();
+  void NewLines(Word number);
+  void SetAutoPaging(bool value);
+  void CreateColumn(Word number, Single xPosition, Single length);
+  Single GetColumnLeft(Word number) const;
+  Single GetColumnRight(Word number) const;
+  void SetTab(Single inches);
+  void ReadPrinterSpecs(bool saveState);
+  void WritePrinterSpecs(bool restoreState);
   void GetPrinterSpecs();
   void SetPrinterSpecs();
 
-  // --- Text ---------------------------------------------------------------------------------
+  // --- Text (TTextWriter) ----------------------------------------------------------------------
   // X −1 continues after the previous text, any other negative X is the left margin; Y −1 is
   // the next line and −2 the current one.
-  void WriteLine(Single X, Single Y, const QString& text) { FText.WriteLine(X, Y, text); }
-  void WriteLineCenter(Single Y, const QString& text) { FText.WriteLineCenter(Y, text); }
-  void WriteLineRight(Single Y, const QString& text) { FText.WriteLineRight(Y, text); }
-  void WriteLineColumn(Word columnNumber, Single Y, const QString& text) {
-    FText.WriteLineColumn(columnNumber, Y, text);
-  }
-  void WriteLineColumnCenter(Word columnNumber, Single Y, const QString& text) {
-    FText.WriteLineColumnCenter(columnNumber, Y, text);
-  }
-  void WriteLineColumnRight(Word columnNumber, Single Y, const QString& text) {
-    FText.WriteLineColumnRight(columnNumber, Y, text);
-  }
+  void WriteLine(Single X, Single Y, const QString& text);
+  void WriteLineCenter(Single Y, const QString& text);
+  void WriteLineRight(Single Y, const QString& text);
+  void WriteLineColumn(Word columnNumber, Single Y, const QString& text);
+  void WriteLineColumnCenter(Word columnNumber, Single Y, const QString& text);
+  void WriteLineColumnRight(Word columnNumber, Single Y, const QString& text);
   void WriteLineWrap(Single XL, Single XR, Single Y, const QString& text, bool keepY,
-                     bool samePage) {
-    FText.WriteLineWrap(XL, XR, Y, text, keepY, samePage);
-  }
+                     bool samePage);
   void WriteLineColumnWrap(Word columnNumber, Single Y, const QString& text, bool keepY,
-                           bool samePage) {
-    FText.WriteLineColumnWrap(columnNumber, Y, text, keepY, samePage);
-  }
+                           bool samePage);
   // One table row: cell i is text `strings[i]` in column `cols[i]`, aligned by `justif[i]`
   // (0 left, 1 centre, 2 right).
   void WriteLineColumnArray(Single Y, std::span<const std::int32_t> cols,
                             std::span<const std::int32_t> justif, std::span<const QString> strings,
-                            bool keepY, bool samePage) {
-    FText.WriteLineColumnArray(Y, cols, justif, strings, keepY, samePage);
-  }
-  void CreateColumn(Word number, Single xPosition, Single length) {
-    FGeometry.CreateColumn(number, xPosition, length);
-  }
-  Single GetColumnLeft(Word number) const { return FGeometry.GetColumnLeft(number); }
-  Single GetColumnRight(Word number) const { return FGeometry.GetColumnRight(number); }
-  void SetTab(Single inches) { FGeometry.SetTab(inches); }
-  void SetFontInformation(const QString& name, Word size, gdi::vcl::TFontStyles style) {
-    FText.SetFontInformation(name, size, style);
-  }
-  void SetFontInfo(const gdi::vcl::TFont& font) { FText.SetFontInfo(font); }
-  void SetFontColor(gdi::vcl::TColor color) { FText.SetFontColor(color); }
-  gdi::vcl::TColor GetFontColor() { return FText.GetFontColor(); }
-  void SaveCurrentFont() { FText.SaveCurrentFont(); }
-  void RestoreCurrentFont() { FText.RestoreCurrentFont(); }
-  // The brush paints the background of texts that are not transparent.
-  void SetBrushColor(gdi::vcl::TColor color) { FGraphics.SetBrushColor(color); }
-  gdi::vcl::TColor GetBrushColor() { return FGraphics.GetBrushColor(); }
-  QString GetFontName() { return FText.GetFontName(); }
-  Word GetFontSize() { return FText.GetFontSize(); }
-  gdi::vcl::TFontStyles GetFontStyle() { return FText.GetFontStyle(); }
-  std::int32_t GetTextWidth(const QString& text) { return FText.GetTextWidth(text); }
-  Single GetTextWidthInches(const QString& text) { return FText.GetTextWidthInches(text); }
-  Single GetTextWidthMM(const QString& text) { return FText.GetTextWidthMM(text); }
+                            bool keepY, bool samePage);
+  void SetFontInformation(const QString& name, Word size, gdi::vcl::TFontStyles style);
+  void SetFontInfo(const gdi::vcl::TFont& font);
+  void SetFontColor(gdi::vcl::TColor color);
+  gdi::vcl::TColor GetFontColor();
+  void SaveCurrentFont();
+  void RestoreCurrentFont();
+  QString GetFontName();
+  Word GetFontSize();
+  gdi::vcl::TFontStyles GetFontStyle();
+  std::int32_t GetTextWidth(const QString& text);
+  Single GetTextWidthInches(const QString& text);
+  Single GetTextWidthMM(const QString& text);
 
-  // --- Headers, footers and page numbers -----------------------------------------------------
+  // --- Headers, footers and page numbers (TPageFurniture) --------------------------------------
   static constexpr int kAreaLines = TPageFurniture::kAreaLines;
   static constexpr int kMaxAreaText = TPageFurniture::kMaxAreaText;
 
-  bool PrintPageNumbers() const { return FFurniture.PrintPageNumbers(); }
-  void SetPrintPageNumbers(bool value) { FFurniture.SetPrintPageNumbers(value); }
-  bool GetShowTotalPages() const { return FFurniture.GetShowTotalPages(); }
-  void SetShowTotalPages(bool value) { FFurniture.SetShowTotalPages(value); }
+  bool PrintPageNumbers() const;
+  void SetPrintPageNumbers(bool value);
+  bool GetShowTotalPages() const;
+  void SetShowTotalPages(bool value);
   // Line 1..10 of the header or footer; the font takes the canvas font's colour.
   void SetHeaderInformation(std::int32_t Line, Single YPosition, const QString& Text,
                             Word Alignment, const QString& FontName, Word FontSize,
-                            gdi::vcl::TFontStyles FontStyle) {
-    FFurniture.SetHeaderInformation(Line, YPosition, Text, Alignment, FontName, FontSize,
-                                    FontStyle);
-  }
+                            gdi::vcl::TFontStyles FontStyle);
   void SetFooterInformation(std::int32_t Line, Single YPosition, const QString& Text,
                             Word Alignment, const QString& FontName, Word FontSize,
-                            gdi::vcl::TFontStyles FontStyle) {
-    FFurniture.SetFooterInformation(Line, YPosition, Text, Alignment, FontName, FontSize,
-                                    FontStyle);
-  }
+                            gdi::vcl::TFontStyles FontStyle);
   void SetHeaderInfo(std::int32_t Line, Single YPosition, const QString& Text, Word Alignment,
-                     const gdi::vcl::TFont& Font) {
-    FFurniture.SetHeaderInfo(Line, YPosition, Text, Alignment, Font);
-  }
+                     const gdi::vcl::TFont& Font);
   void SetFooterInfo(std::int32_t Line, Single YPosition, const QString& Text, Word Alignment,
-                     const gdi::vcl::TFont& Font) {
-    FFurniture.SetFooterInfo(Line, YPosition, Text, Alignment, Font);
-  }
+                     const gdi::vcl::TFont& Font);
   // `Shading` is a grey level 0..255.
   void SetHeaderDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
-                           Word LineWidth, Word Shading) {
-    FFurniture.SetHeaderDimensions(XTop, YTop, XBottom, YBottom, Boxed, LineWidth, Shading);
-  }
+                           Word LineWidth, Word Shading);
   void SetFooterDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
-                           Word LineWidth, Word Shading) {
-    FFurniture.SetFooterDimensions(XTop, YTop, XBottom, YBottom, Boxed, LineWidth, Shading);
-  }
+                           Word LineWidth, Word Shading);
   // The same with a colour; records nothing.
   void SetHeaderDim(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
-                    Word LineWidth, gdi::vcl::TColor Shading) {
-    FFurniture.SetHeaderDim(XTop, YTop, XBottom, YBottom, Boxed, LineWidth, Shading);
-  }
+                    Word LineWidth, gdi::vcl::TColor Shading);
   void SetFooterDim(Single XTop, Single YTop, Single XBottom, Single YBottom, bool Boxed,
-                    Word LineWidth, gdi::vcl::TColor Shading) {
-    FFurniture.SetFooterDim(XTop, YTop, XBottom, YBottom, Boxed, LineWidth, Shading);
-  }
+                    Word LineWidth, gdi::vcl::TColor Shading);
   void SetPageNumberInformation(Single YPosition, const QString& Text, Word Alignment,
                                 bool IncludeTotal, const QString& FontName, Word FontSize,
-                                gdi::vcl::TFontStyles FontStyle) {
-    FFurniture.SetPageNumberInformation(YPosition, Text, Alignment, IncludeTotal, FontName,
-                                        FontSize, FontStyle);
-  }
+                                gdi::vcl::TFontStyles FontStyle);
   void SetPageNumberInfo(Single YPosition, const QString& Text, Word Alignment, bool IncludeTotal,
-                         const gdi::vcl::TFont& Font) {
-    FFurniture.SetPageNumberInfo(YPosition, Text, Alignment, IncludeTotal, Font);
-  }
-  void WriteHeader() { FFurniture.WriteHeader(); }
-  void WriteFooter() { FFurniture.WriteFooter(); }
-  void WritePageNumber() { FFurniture.WritePageNumber(); }
+                         const gdi::vcl::TFont& Font);
+  void WriteHeader();
+  void WriteFooter();
+  void WritePageNumber();
   // −1 outside a run and in direct image drawing.
-  std::int32_t GetPageNumber() { return FFurniture.GetPageNumber(); }
-  std::int32_t CurrentPageNumber() { return FFurniture.CurrentPageNumber(); }
+  std::int32_t GetPageNumber();
+  std::int32_t CurrentPageNumber();
 
-  // --- Graphics -----------------------------------------------------------------------------
+  // --- Graphics (TGraphicsPainter) --------------------------------------------------------------
   // Lines, boxes and pictures take the caller's unit; the shapes take pixels of the recording
   // surface (the screen's resolution) after conversion, scaled to the target when drawn.
-  void SetPenColor(gdi::vcl::TColor color) { FGraphics.SetPenColor(color); }
-  void SetPenStyle(gdi::vcl::TPenStyle style) { FGraphics.SetPenStyle(style); }
-  void SetPenMode(gdi::vcl::TPenMode mode) { FGraphics.SetPenMode(mode); }
-  void SetPenWidth(std::int32_t width) { FGraphics.SetPenWidth(width); }
+  void SetPenColor(gdi::vcl::TColor color);
+  void SetPenStyle(gdi::vcl::TPenStyle style);
+  void SetPenMode(gdi::vcl::TPenMode mode);
+  void SetPenWidth(std::int32_t width);
   // `width` in printer pixels, shrunk to the preview's scale.
-  void SetLineWidth(Word width) { FGraphics.SetLineWidth(width); }
-  void SetBrushStyle(gdi::vcl::TBrushStyle style) { FGraphics.SetBrushStyle(style); }
-  gdi::vcl::TColor GetPenColor() { return FGraphics.GetPenColor(); }
-  gdi::vcl::TPenStyle GetPenStyle() { return FGraphics.GetPenStyle(); }
-  gdi::vcl::TPenMode GetPenMode() { return FGraphics.GetPenMode(); }
-  std::int32_t GetPenWidth() { return FGraphics.GetPenWidth(); }
-  Word GetLineWidth() { return FGraphics.GetLineWidth(); }
-  gdi::vcl::TBrushStyle GetBrushStyle() { return FGraphics.GetBrushStyle(); }
-  void DrawLine(Single TopX, Single TopY, Single BottomX, Single BottomY, Word LineWidth) {
-    FGraphics.DrawLine(TopX, TopY, BottomX, BottomY, LineWidth);
-  }
-  void DrawBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth) {
-    FGraphics.DrawBox(XTop, YTop, XBottom, YBottom, LineWidth);
-  }
+  void SetLineWidth(Word width);
+  void SetBrushStyle(gdi::vcl::TBrushStyle style);
+  // The brush paints the background of texts that are not transparent.
+  void SetBrushColor(gdi::vcl::TColor color);
+  gdi::vcl::TColor GetBrushColor();
+  gdi::vcl::TColor GetPenColor();
+  gdi::vcl::TPenStyle GetPenStyle();
+  gdi::vcl::TPenMode GetPenMode();
+  std::int32_t GetPenWidth();
+  Word GetLineWidth();
+  gdi::vcl::TBrushStyle GetBrushStyle();
+  void DrawLine(Single TopX, Single TopY, Single BottomX, Single BottomY, Word LineWidth);
+  void DrawBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth);
   // A box filled with the grey level `Shading` (0 black .. 255 white).
   void DrawBoxShaded(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
-                     Word Shading) {
-    FGraphics.DrawBoxShaded(XTop, YTop, XBottom, YBottom, LineWidth, Shading);
-  }
+                     Word Shading);
   void DrawBoxShade(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
-                    gdi::vcl::TColor Shading) {
-    FGraphics.DrawBoxShade(XTop, YTop, XBottom, YBottom, LineWidth, Shading);
-  }
+                    gdi::vcl::TColor Shading);
   // A grey box with `Text` in report column `Column` on the current line, aligned by
   // `Alignment` (0 left, 1 centre, 2 right, anything else no text).
   void DrawTextBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
@@ -354,79 +291,36 @@ class TMWPrintObject {
   void TextColumnBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
                      gdi::vcl::TColor Shading, const QString& Text, std::int32_t Column,
                      Word Alignment);
-  void MoveTo(Single X1, Single Y1) { FGraphics.MoveTo(X1, Y1); }
-  void LineTo(Single X1, Single Y1) { FGraphics.LineTo(X1, Y1); }
-  void Ellipse(Single X1, Single Y1, Single X2, Single Y2) { FGraphics.Ellipse(X1, Y1, X2, Y2); }
-  void FillRect(Single X1, Single Y1, Single X2, Single Y2) { FGraphics.FillRect(X1, Y1, X2, Y2); }
-  void FrameRect(Single X1, Single Y1, Single X2, Single Y2) {
-    FGraphics.FrameRect(X1, Y1, X2, Y2);
-  }
-  void Arc(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4) {
-    FGraphics.Arc(X1, Y1, X2, Y2, X3, Y3, X4, Y4);
-  }
-  void Pie(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4) {
-    FGraphics.Pie(X1, Y1, X2, Y2, X3, Y3, X4, Y4);
-  }
-  void FloodFill(Single X, Single Y, gdi::vcl::TColor Color, gdi::vcl::TFillStyle FillStyle) {
-    FGraphics.FloodFill(X, Y, Color, FillStyle);
-  }
+  void MoveTo(Single X1, Single Y1);
+  void LineTo(Single X1, Single Y1);
+  void Ellipse(Single X1, Single Y1, Single X2, Single Y2);
+  void FillRect(Single X1, Single Y1, Single X2, Single Y2);
+  void FrameRect(Single X1, Single Y1, Single X2, Single Y2);
+  void Arc(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4);
+  void Pie(Single X1, Single Y1, Single X2, Single Y2, Single X3, Single Y3, Single X4, Single Y4);
+  void FloodFill(Single X, Single Y, gdi::vcl::TColor Color, gdi::vcl::TFillStyle FillStyle);
   // X and Y alternating, at most 100 values; an odd last value is ignored.
-  void PolyLine(std::span<const Single> Points) { FGraphics.PolyLine(Points); }
-  void Polygon(std::span<const Single> Points) { FGraphics.Polygon(Points); }
+  void PolyLine(std::span<const Single> Points);
+  void Polygon(std::span<const Single> Points);
   // −1 (in inches) for X or Y centres the picture, for W or H takes its control's own size.
-  void PrintGraphic(Single X, Single Y, Single W, Single H, const TMWPicture& thePicture) {
-    FGraphics.PrintGraphic(X, Y, W, H, thePicture);
-  }
+  void PrintGraphic(Single X, Single Y, Single W, Single H, const TMWPicture& thePicture);
+  // Direct image drawing only: fills the page up to the right and bottom margins, or the
+  // rectangle given in the caller's unit, with `color`, the brush keeping its own colour.
+  void ClearCanvas(gdi::vcl::TColor color);
+  void ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::int32_t XBottom,
+                       std::int32_t YBottom, gdi::vcl::TColor color);
 
  private:
-  gdi::vcl::TCanvas& TheCanvas() { return FTarget.Canvas(); }
-  bool Normalising() const { return FTarget.Normalising(); }
-  void ClearReportSettings();
-  // Ends a run of direct image drawing; false for a run of another kind.
-  bool EndImageDrawing();
-  // What ending any recorded run leaves: no document, no preview, the printer's own paper.
-  void EndRun();
-  // Start's work once the run is this object's.
-  void OpenRun();
-  // Gives the run up: another may start.
-  void LeaveRun();
-  void SetPreviewMode(bool value);
-  // The print dialog: the pages to print and the printer's settings; false when cancelled.
-  bool SetPrintOptions();
-  // Opens the progress window; `printing` for printing the recorded pages, else recording.
-  void OpenProgress(bool printing);
-  void CloseProgress();
-  bool ProgressShowing() const { return FTarget.PrintingOK && BarShowing; }
-  void FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor color);
-  void ReplayCommand(const TMWPrintCommand& command);
+  // Tells the caller what the run did, through the event of that name.
+  void Fire(TRunEvent event);
 
-  // Collaborators.
-  printing::TPrinter& FPrinter;
-  TPrintWindows& FWindows;
-
+  // The parts, each given the narrow references it needs, in the order they are built.
   TPrintTarget FTarget;
   TPageGeometry FGeometry;
   TTextWriter FText;
   TGraphicsPainter FGraphics;
   TPageFurniture FFurniture;
-
-  // Run.
-  bool ActualPreview = false;
-  // The recorded pages are being printed: cancelling then fires no OnCancel.
-  bool PrintingInternal = false;
-  QString DocumentTitle;
-  bool ShowDialog = true;
-  Percentages PreviewPercent = P6_Full;
-
-  // Progress.
-  std::unique_ptr<TProgressDisplay> ProgressBar;
-  bool UseProgress = true;
-  bool ShowCancel = false;
-  bool BarShowing = false;
-  Word ProgressMax = 100;
-  Word ProgressInc = 1;
-  gdi::vcl::TColor BarFormColor = gdi::vcl::clInfoBk;
-  gdi::vcl::TColor BarTextColor = gdi::vcl::clBlack;
+  TReportRun FRunner;
 };
 
 }  // namespace quenda::print_object

@@ -29,7 +29,6 @@ class TPrintTarget {
   TMWPages& Pages() const { return *FRun.ReportPages; }
   std::int32_t TotalPages() const { return FRun.TotalPages; }
   TPreviewSurface* PreviewWindow() const { return FRun.PreviewWindow.get(); }
-  TPrintRun& Run() const { return FRun; }
 
   // The page image the run records on or replays onto.
   gdi::vcl::TBitmap* ThePrinter = nullptr;

@@ -1,26 +1,19 @@
-// TMWPrintObject: the print run (start, page breaks, finish, abort), printing the recorded pages
-// and the replay of a recorded page onto the current canvas.
+// TReportRun: the print run (start, page breaks, finish, abort), the progress window, printing the
+// recorded pages and the replay of a recorded page onto the current canvas.
+
+#include "print_object/report_run.h"
 
 #include <QCoreApplication>
 #include <cmath>
-#include <stdexcept>
+#include <utility>
 
 #include "platform/printing/printer.h"
 #include "print_object/brush_keeper.h"
 #include "print_object/print_errors.h"
-#include "print_object/print_object.h"
-#include "print_object/print_run.h"
 #include "print_object/print_strings.h"
-#include "print_object/print_windows.h"
-#include "print_object/printer_page_canvas.h"
 
 namespace quenda::print_object {
 namespace {
-
-void Fire(const TMWPrintObject::TNotifyEvent& event, TMWPrintObject& sender) {
-  if (event)
-    event(sender);
-}
 
 // Runs one stage of finishing a run; a failure is reported through `windows` with `message` and
 // the run goes on.
@@ -40,31 +33,46 @@ const Command& As(const TMWPrintCommand& command) {
 
 }  // namespace
 
-TMWPrintObject::~TMWPrintObject() {
-  if (PrintRun().ActivePrintObject == this)
-    PrintRun().ActivePrintObject = nullptr;
+TReportRun::TReportRun(TMWPrintObject& owner, TPrintRun& run, TPrintTarget& target,
+                       TPageGeometry& geometry, TTextWriter& text, TGraphicsPainter& graphics,
+                       TPageFurniture& furniture, printing::TPrinter& printer,
+                       TPrintWindows& windows, std::function<void(TRunEvent)> fire)
+    : FOwner(owner),
+      FRun(run),
+      FTarget(target),
+      FGeometry(geometry),
+      FText(text),
+      FGraphics(graphics),
+      FFurniture(furniture),
+      FPrinter(printer),
+      FWindows(windows),
+      FFire(std::move(fire)) {}
+
+TReportRun::~TReportRun() {
+  if (FRun.ActivePrintObject == &FOwner)
+    FRun.ActivePrintObject = nullptr;
   // A run its caller never ended must not keep the program's commands refused.
-  if (PrintRun().Owner == this)
+  if (FRun.Owner == &FOwner)
     LeaveRun();
 }
 
-void TMWPrintObject::SetPrnPrinter(gdi::vcl::TBitmap& current) {
+void TReportRun::SetPrnPrinter(gdi::vcl::TBitmap& current) {
   if (!RunAllows(TRunCommand::ShowPage))
     throw ERunUnderWay();
   FTarget.ThePrinter = &current;
 }
 
-void TMWPrintObject::SetPreviewMode(bool value) {
+void TReportRun::SetPreviewMode(bool value) {
   if (FTarget.PrintingOK && value)
-    FTarget.ThePrinter = &PrintRun().PreviewWindow->GetCurrentPage();
+    FTarget.ThePrinter = &FRun.PreviewWindow->GetCurrentPage();
   FTarget.PreviewMode = value;
 }
 
-void TMWPrintObject::Start() {
+void TReportRun::Start() {
   if (!RunAllows(TRunCommand::StartRun))
     throw ERunUnderWay();
-  TPrintRun& run = PrintRun();
-  run.Owner = this;
+  TPrintRun& run = FRun;
+  run.Owner = &FOwner;
   // Before anything that lets events through: the progress window below does.
   SetRunPhase(TRunPhase::Recording);
   try {
@@ -75,14 +83,14 @@ void TMWPrintObject::Start() {
   }
 }
 
-void TMWPrintObject::OpenRun() {
-  TPrintRun& run = PrintRun();
+void TReportRun::OpenRun() {
+  TPrintRun& run = FRun;
   FTarget.ImagePrinting = FTarget.ImageCanvas != nullptr;
   FTarget.PrintingOK = true;
   if (!FTarget.ImagePrinting)
     run.PreviewWindow = FWindows.MakePreview();
-  ReadPrinterSpecs(true);
-  WritePrinterSpecs(false);
+  FGeometry.ReadPrinterSpecs(true);
+  FGeometry.WritePrinterSpecs(false);
   run.PaperHeightInches = PaperSizeRow(FGeometry.PaperSize()).Height;
   run.PaperWidthInches = PaperSizeRow(FGeometry.PaperSize()).Width;
   if (!FTarget.ImagePrinting) {
@@ -102,41 +110,41 @@ void TMWPrintObject::OpenRun() {
   FGeometry.MeasurePrintableArea();
   FFurniture.ClearForRun();
   FGeometry.ClearPosition();
-  SetAutoPaging(FGeometry.AutomaticPaging());
+  FGeometry.SetAutoPaging(FGeometry.AutomaticPaging());
 }
 
-void TMWPrintObject::NewPage() {
+void TReportRun::NewPage() {
   if (FTarget.ImagePrinting || !FTarget.PrintingOK)
     return;
-  SaveCurrentFont();
+  FText.SaveCurrentFont();
   FFurniture.WritePageFurniture();
   const bool paging = FGeometry.AutomaticPaging();
-  SetAutoPaging(false);
-  Fire(OnNewPage, *this);
-  SetAutoPaging(paging);
+  FGeometry.SetAutoPaging(false);
+  FFire(TRunEvent::OnNewPage);
+  FGeometry.SetAutoPaging(paging);
   if (FTarget.DryRun || !FTarget.PreviewMode) {
     if (FTarget.DryRun) {
-      PrintRun().ReportPages->NewPage();
-      ++PrintRun().TotalPages;
+      FRun.ReportPages->NewPage();
+      ++FRun.TotalPages;
     } else {
       FTarget.PrinterPage->NewPage();
     }
     FGeometry.PlaceAboveDetailArea();
   }
-  SetAutoPaging(false);
-  Fire(AfterNewPage, *this);
-  SetAutoPaging(paging);
-  SetTopOfPage();
-  RestoreCurrentFont();
+  FGeometry.SetAutoPaging(false);
+  FFire(TRunEvent::AfterNewPage);
+  FGeometry.SetAutoPaging(paging);
+  FGeometry.SetTopOfPage();
+  FText.RestoreCurrentFont();
 }
 
-void TMWPrintObject::ClearReportSettings() {
+void TReportRun::ClearReportSettings() {
   FFurniture.ClearAreas();
   FGeometry.ClearColumns();
-  SetTab(0);
+  FGeometry.SetTab(0);
 }
 
-bool TMWPrintObject::EndImageDrawing() {
+bool TReportRun::EndImageDrawing() {
   if (!FTarget.ImagePrinting)
     return false;
   FTarget.ImageCanvas = nullptr;
@@ -145,13 +153,13 @@ bool TMWPrintObject::EndImageDrawing() {
   return true;
 }
 
-void TMWPrintObject::LeaveRun() {
-  PrintRun().Owner = nullptr;
+void TReportRun::LeaveRun() {
+  FRun.Owner = nullptr;
   SetRunPhase(TRunPhase::Idle);
 }
 
-void TMWPrintObject::EndRun() {
-  TPrintRun& run = PrintRun();
+void TReportRun::EndRun() {
+  TPrintRun& run = FRun;
   CloseProgress();
   run.ReportPages.reset();
   FTarget.DryRun = false;
@@ -159,18 +167,18 @@ void TMWPrintObject::EndRun() {
   FTarget.ImagePrinting = false;
   FTarget.ThePrinter = nullptr;
   run.PreviewWindow.reset();
-  WritePrinterSpecs(true);
+  FGeometry.WritePrinterSpecs(true);
   LeaveRun();
 }
 
-void TMWPrintObject::Quit() {
-  TPrintRun& run = PrintRun();
+void TReportRun::Quit() {
+  TPrintRun& run = FRun;
   if (EndImageDrawing())
     return;
   if (FTarget.PrintingOK) {
     Guarded(FWindows, "Error in completing last page.", [&] {
       FFurniture.WritePageFurniture();
-      Fire(OnNewPage, *this);
+      FFire(TRunEvent::OnNewPage);
     });
     Guarded(FWindows, "Error preparing final report.", [&] {
       FTarget.DryRun = false;
@@ -185,7 +193,7 @@ void TMWPrintObject::Quit() {
     Guarded(FWindows, "Error showing/printing final report.", [&] {
       if (ActualPreview) {
         const TRunPhaseScope previewing(TRunPhase::Previewing);
-        run.PreviewWindow->ShowModal(*this);
+        run.PreviewWindow->ShowModal(FOwner);
       } else
         PrintFromPreview();
     });
@@ -201,24 +209,24 @@ void TMWPrintObject::Quit() {
   EndRun();
 }
 
-void TMWPrintObject::OnCancelPrint() {
+void TReportRun::OnCancelPrint() {
   if (ProgressBar)
     ProgressBar->Hide();
   if (FWindows.AskAbortPrinting()) {
     FTarget.PrintingOK = false;
     if (!PrintingInternal)
-      Fire(OnCancel, *this);
+      FFire(TRunEvent::OnCancel);
   }
   if (ProgressBar)
     ProgressBar->Show();
 }
 
-void TMWPrintObject::OpenProgress(bool printing) {
+void TReportRun::OpenProgress(bool printing) {
   ProgressBar = FWindows.MakeProgress();
   if (!printing)
     ProgressBar->SetColors(BarFormColor, BarTextColor);
   ProgressBar->SetCancelButton(printing || ShowCancel, LoadStr(sCancel));
-  PrintRun().ActivePrintObject = this;
+  FRun.ActivePrintObject = &FOwner;
   ProgressBar->SetDisplayText(LoadStr(printing ? sPrintingReport : sPreparingReport));
   ProgressBar->SetMax(printing ? 100 : ProgressMax);
   if (printing)
@@ -228,80 +236,47 @@ void TMWPrintObject::OpenProgress(bool printing) {
   BarShowing = true;
 }
 
-void TMWPrintObject::CloseProgress() {
+void TReportRun::CloseProgress() {
   ProgressBar.reset();
   BarShowing = false;
-  if (PrintRun().ActivePrintObject == this)
-    PrintRun().ActivePrintObject = nullptr;
+  if (FRun.ActivePrintObject == &FOwner)
+    FRun.ActivePrintObject = nullptr;
 }
 
-void TMWPrintObject::SetProgressMax(std::int32_t max) {
+void TReportRun::SetProgressMax(std::int32_t max) {
   ProgressMax = ToWord(max);
   if (BarShowing)
     ProgressBar->SetMax(ProgressMax);
 }
 
-void TMWPrintObject::IncBar(std::int32_t x) {
+void TReportRun::IncBar(std::int32_t x) {
   if (ProgressShowing())
     ProgressBar->IncBar(x);
 }
 
-void TMWPrintObject::Increment() {
+void TReportRun::Increment() {
   IncBar(ProgressInc);
 }
 
-void TMWPrintObject::UpdateBar(std::int32_t x) {
+void TReportRun::UpdateBar(std::int32_t x) {
   if (!FTarget.ImagePrinting && ProgressShowing())
     ProgressBar->UpdateBar(x);
 }
 
-void TMWPrintObject::FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor color) {
-  if (!FTarget.ImagePrinting)
-    return;
-  gdi::vcl::TCanvas& canvas = TheCanvas();
-  const TBrushKeeper brushKeeper(canvas);
-  canvas.Brush().SetColor(color);
-  canvas.FillRect(rect);
-}
-
-void TMWPrintObject::ClearCanvas(gdi::vcl::TColor color) {
-  FillCanvasRect({0, 0, FGeometry.Page().RightMargin, FGeometry.Page().BottomMargin}, color);
-}
-
-void TMWPrintObject::ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::int32_t XBottom,
-                                     std::int32_t YBottom, gdi::vcl::TColor color) {
-  const auto device = [this](std::int32_t value, TAxis axis) {
-    const bool horizontal = axis == TAxis::Horizontal;
-    const Single v = static_cast<Single>(value);
-    switch (FGeometry.Measurement()) {
-      case mtInches:
-        return horizontal ? InchesToPixelsHorizontal(v) : InchesToPixelsVertical(v);
-      case mtMM:
-        return horizontal ? MMToPixelsHorizontal(v) : MMToPixelsVertical(v);
-      case mtPixels:
-        break;
-    }
-    return value;
-  };
-  FillCanvasRect({device(XTop, TAxis::Horizontal), device(YTop, TAxis::Vertical),
-                  device(XBottom, TAxis::Horizontal), device(YBottom, TAxis::Vertical)},
-                 color);
-}
-
-void TMWPrintObject::Abort() {
+void TReportRun::Abort() {
   if (EndImageDrawing())
     return;
   ClearReportSettings();
-  if (FTarget.PreviewMode && PrintRun().PreviewWindow)
-    PrintRun().PreviewWindow->Abort();
+  if (FTarget.PreviewMode && FRun.PreviewWindow)
+    FRun.PreviewWindow->Abort();
   else if (FPrinter.Printing())
     FPrinter.Abort();
   EndRun();
 }
 
-bool TMWPrintObject::SetPrintOptions() {
-  TMWPages& pages = RecordedPages();
-  const std::int32_t total = PrintRun().TotalPages;
+bool TReportRun::SetPrintOptions() {
+  TMWPages& pages = FTarget.Pages();
+  const std::int32_t total = FRun.TotalPages;
   TPageRange range{1, total, 1, total};
   if (!FWindows.ExecutePrintDialog(FPrinter, range))
     return false;
@@ -320,15 +295,15 @@ bool TMWPrintObject::SetPrintOptions() {
   return true;
 }
 
-void TMWPrintObject::PrintFromPreview() {
+void TReportRun::PrintFromPreview() {
   if (FTarget.ImagePrinting)
     return;
   if (!RunAllows(TRunCommand::PrintPages))
     throw ERunUnderWay();
-  TMWPages& pages = RecordedPages();
+  TMWPages& pages = FTarget.Pages();
   printing::TPrinter& printer = FPrinter;
   FGeometry.SetAutomaticPaging(false);
-  WritePrinterSpecs(false);
+  FGeometry.WritePrinterSpecs(false);
   if (ShowDialog && !SetPrintOptions())
     return;
   // Until the preview image is the canvas again: the page loop lets events through.
@@ -350,12 +325,12 @@ void TMWPrintObject::PrintFromPreview() {
     FTarget.ImagePrinting = false;
   };
   try {
-    Fire(BeforePrint, *this);
+    FFire(TRunEvent::BeforePrint);
     printer.SetTitle(DocumentTitle);
     printer.BeginDoc();
     FTarget.PrinterPage = std::make_unique<TPrinterPageCanvas>(printer);
-    CalculateMeasurements();
-    Fire(OnFirstPage, *this);
+    FGeometry.CalculateMeasurements();
+    FFire(TRunEvent::OnFirstPage);
     for (std::int32_t page = pages.FromPage(); page <= pages.ToPage(); ++page) {
       PrintPage(*pages.Get(page), page);
       progress += step;
@@ -367,15 +342,15 @@ void TMWPrintObject::PrintFromPreview() {
         break;
       if (page < pages.ToPage()) {
         FTarget.PrinterPage->NewPage();
-        SetTopOfPage();
+        FGeometry.SetTopOfPage();
       }
     }
-    Fire(OnLastPage, *this);
+    FFire(TRunEvent::OnLastPage);
     if (ProgressBar)
       ProgressBar->UpdateBar(100);
     FTarget.PrinterPage.reset();
     printer.EndDoc();
-    Fire(AfterPrint, *this);
+    FFire(TRunEvent::AfterPrint);
   } catch (...) {
     FTarget.PrinterPage.reset();
     if (printer.Printing())
@@ -386,8 +361,8 @@ void TMWPrintObject::PrintFromPreview() {
   backToPreview();
 }
 
-void TMWPrintObject::PrintPage(const TMWPageList& page, std::int32_t pageNumber) {
-  SetTopOfPage();
+void TReportRun::PrintPage(const TMWPageList& page, std::int32_t pageNumber) {
+  FGeometry.SetTopOfPage();
   for (std::int32_t index = 1; index <= page.Count(); ++index) {
     if (page.Get(index)->Command() == commWritePage)
       Guarded(FWindows, "Error writing page number information.",
@@ -397,84 +372,86 @@ void TMWPrintObject::PrintPage(const TMWPageList& page, std::int32_t pageNumber)
   }
 }
 
-void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
+void TReportRun::ReplayCommand(const TMWPrintCommand& command) {
   const auto guarded = [this](const char* message, auto&& action) {
     Guarded(FWindows, message, action);
   };
   switch (command.Command()) {
     case commNewLine:
-      guarded("Error in Next Line command.", [&] { NextLine(); });
+      guarded("Error in Next Line command.", [&] { FGeometry.NextLine(); });
       break;
     case commDetailArea:
       guarded("Error in Setting Detail Top/Bottom settings.", [&] {
         const auto& detail = As<TMWDetail>(command);
-        SetDetailTopBottom(detail.X(), detail.Y());
+        FGeometry.SetDetailTopBottom(detail.X(), detail.Y());
       });
       break;
     case commFont:
       guarded("Error in Changing Font information",
-              [&] { SetFontInfo(As<TMWFont>(command).Font()); });
+              [&] { FText.SetFontInfo(As<TMWFont>(command).Font()); });
       break;
     case commMargins:
       guarded("Error in Setting Margins.", [&] {
         const auto& margins = As<TMWMargins>(command);
-        SetMargins(margins.X1(), margins.Y1(), margins.X2(), margins.Y2());
+        FGeometry.SetMargins(margins.X1(), margins.Y1(), margins.X2(), margins.Y2());
       });
       break;
     case commOrient:
       FGeometry.SetOrientation(As<TMWOrient>(command).Orientation());
       break;
     case commTab:
-      guarded("Error Setting Tab.", [&] { SetTab(As<TMWTab>(command).Tab()); });
+      guarded("Error Setting Tab.", [&] { FGeometry.SetTab(As<TMWTab>(command).Tab()); });
       break;
     case commTopOfPage:
-      guarded("Error Setting Top of Page.", [&] { SetTopOfPage(); });
+      guarded("Error Setting Top of Page.", [&] { FGeometry.SetTopOfPage(); });
       break;
     case commSetY:
       guarded("Error Setting Vertical Position.",
-              [&] { SetYPosition(As<TMWSetY>(command).yPosition()); });
+              [&] { FGeometry.SetYPosition(As<TMWSetY>(command).yPosition()); });
       break;
     case commText:
       guarded("Error Writing Line of Text.", [&] {
         const auto& text = As<TMWText>(command);
-        const TBrushKeeper brushKeeper(TheCanvas());
-        TheCanvas().Brush().SetColor(text.BrushColor());
-        WriteLine(text.X(), text.Y(), text.Text());
+        const TBrushKeeper brushKeeper(FTarget.Canvas());
+        FTarget.Canvas().Brush().SetColor(text.BrushColor());
+        FText.WriteLine(text.X(), text.Y(), text.Text());
       });
       break;
     case commColumn:
       guarded("Error Creating Column Setting.", [&] {
         const auto& column = As<TMWColumn>(command);
-        CreateColumn(column.Number(), column.XPosition(), column.Length());
+        FGeometry.CreateColumn(column.Number(), column.XPosition(), column.Length());
       });
       break;
     case commAutoPageTrue:
     case commAutoPageFalse:
-      SetAutoPaging(command.Command() == commAutoPageTrue);
+      FGeometry.SetAutoPaging(command.Command() == commAutoPageTrue);
       break;
     case commSaveY:
-      SaveCurrentY();
+      FGeometry.SaveCurrentY();
       break;
     case commRestoreY:
-      RestoreCurrentY();
+      FGeometry.RestoreCurrentY();
       break;
     case commFColor:
-      guarded("Error in Font Color change.", [&] { SetFontColor(As<TMWFColor>(command).Color()); });
+      guarded("Error in Font Color change.",
+              [&] { FText.SetFontColor(As<TMWFColor>(command).Color()); });
       break;
     case commBColor:
       guarded("Error in Brush Color change.",
-              [&] { SetBrushColor(As<TMWBColor>(command).Color()); });
+              [&] { FGraphics.SetBrushColor(As<TMWBColor>(command).Color()); });
       break;
     case commLine:
       guarded("Error in Line Drawing command.", [&] {
         const auto& line = As<TMWLine>(command);
-        DrawLine(line.X1(), line.Y1(), line.X2(), line.Y2(), line.LineWidth());
+        FGraphics.DrawLine(line.X1(), line.Y1(), line.X2(), line.Y2(), line.LineWidth());
       });
       break;
     case commGraphic:
       guarded("Error in Graphics Drawing routine.", [&] {
         const auto& graphic = As<TMWGraphic>(command);
-        PrintGraphic(graphic.X(), graphic.Y(), graphic.Height(), graphic.Width(), graphic.BitMap());
+        FGraphics.PrintGraphic(graphic.X(), graphic.Y(), graphic.Height(), graphic.Width(),
+                               graphic.BitMap());
       });
       break;
     case commHeaderDim:
@@ -506,55 +483,56 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
     case commPageNumber:
       guarded("Error Setting Page Number Information.", [&] {
         const auto& number = As<TMWPageNumber>(command);
-        SetPageNumberInfo(number.yPosition(), number.Text(), number.Alignment(),
-                          number.IncludeTotal(), number.Font());
+        FFurniture.SetPageNumberInfo(number.yPosition(), number.Text(), number.Alignment(),
+                                     number.IncludeTotal(), number.Font());
       });
       break;
     case commLineWidth:
       guarded("Error in Setting Line Width.",
-              [&] { SetLineWidth(As<TMWLineWidth>(command).LineWidth()); });
+              [&] { FGraphics.SetLineWidth(As<TMWLineWidth>(command).LineWidth()); });
       break;
     case commPColor:
-      guarded("Error in Pen Color change.", [&] { SetPenColor(As<TMWPColor>(command).Color()); });
+      guarded("Error in Pen Color change.",
+              [&] { FGraphics.SetPenColor(As<TMWPColor>(command).Color()); });
       break;
     case commMoveTo:
       guarded("Error in MoveTo command.", [&] {
         const auto& point = As<TMWGraphicPoint>(command);
-        MoveTo(point.X1(), point.Y1());
+        FGraphics.MoveTo(point.X1(), point.Y1());
       });
       break;
     case commLineTo:
       guarded("Error in LineTo command.", [&] {
         const auto& point = As<TMWGraphicPoint>(command);
-        LineTo(point.X1(), point.Y1());
+        FGraphics.LineTo(point.X1(), point.Y1());
       });
       break;
     case commEllipse:
       guarded("Error in Ellipse command.", [&] {
         const auto& shape = As<TMWTwoPointShape>(command);
-        Ellipse(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
+        FGraphics.Ellipse(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
       });
       break;
     case commBrushStyle:
       guarded("Error Setting Brush Style.",
-              [&] { SetBrushStyle(As<TMWBrushStyle>(command).Style()); });
+              [&] { FGraphics.SetBrushStyle(As<TMWBrushStyle>(command).Style()); });
       break;
     case commFloodFill:
       guarded("Error in FloodFill command.", [&] {
         const auto& fill = As<TMWFloodFill>(command);
-        FloodFill(fill.X(), fill.Y(), fill.Color(), fill.FillStyle());
+        FGraphics.FloodFill(fill.X(), fill.Y(), fill.Color(), fill.FillStyle());
       });
       break;
     case commFillRect:
       guarded("Error in FillRect command.", [&] {
         const auto& shape = As<TMWTwoPointShape>(command);
-        FillRect(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
+        FGraphics.FillRect(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
       });
       break;
     case commFrameRect:
       guarded("Error in FrameRect command.", [&] {
         const auto& shape = As<TMWTwoPointShape>(command);
-        FrameRect(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
+        FGraphics.FrameRect(shape.X1(), shape.Y1(), shape.X2(), shape.Y2());
       });
       break;
     case commArc:
@@ -567,16 +545,20 @@ void TMWPrintObject::ReplayCommand(const TMWPrintCommand& command) {
               });
       break;
     case commPolyLine:
-      guarded("Error in PolyLine command.", [&] { PolyLine(As<TMWPolygon>(command).Values()); });
+      guarded("Error in PolyLine command.",
+              [&] { FGraphics.PolyLine(As<TMWPolygon>(command).Values()); });
       break;
     case commPolygon:
-      guarded("Error in Polygon command.", [&] { Polygon(As<TMWPolygon>(command).Values()); });
+      guarded("Error in Polygon command.",
+              [&] { FGraphics.Polygon(As<TMWPolygon>(command).Values()); });
       break;
     case commPStyle:
-      guarded("Error setting pen style.", [&] { SetPenStyle(As<TMWPStyle>(command).Style()); });
+      guarded("Error setting pen style.",
+              [&] { FGraphics.SetPenStyle(As<TMWPStyle>(command).Style()); });
       break;
     case commPMode:
-      guarded("Error setting pen mode.", [&] { SetPenMode(As<TMWPMode>(command).Mode()); });
+      guarded("Error setting pen mode.",
+              [&] { FGraphics.SetPenMode(As<TMWPMode>(command).Mode()); });
       break;
     default:
       // Reserved kinds and a unit outside a page-number sequence.
