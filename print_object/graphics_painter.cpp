@@ -165,10 +165,9 @@ Single TGraphicsPainter::RecordingPixels(Single value, TAxis axis) const {
 }
 
 Single TGraphicsPainter::TargetPixels(Single recordingPixels, TAxis axis) const {
-  const Single factor = ScreenToTarget(FGeometry.Page().PixelsPerInchHorizontal,
-                                       FGeometry.Page().PixelsPerInchVertical);
-  const std::int32_t gutter =
-      axis == TAxis::Horizontal ? FGeometry.Page().GutterLeft : FGeometry.Page().GutterTop;
+  const TPageMetrics& page = FGeometry.Page();
+  const Single factor = ScreenToTarget(page.PixelsPerInchHorizontal, page.PixelsPerInchVertical);
+  const std::int32_t gutter = axis == TAxis::Horizontal ? page.GutterLeft : page.GutterTop;
   return static_cast<Single>(static_cast<double>(recordingPixels) * factor * FGeometry.GetScale() -
                              gutter);
 }
@@ -307,6 +306,7 @@ void TGraphicsPainter::NormaliseToInches(Single& X, Single& Y, Single& W, Single
 
 void TGraphicsPainter::DrawLine(Single TopX, Single TopY, Single BottomX, Single BottomY,
                                 Word LineWidth) {
+  const TPageMetrics& page = FGeometry.Page();
   if (!FTarget.PrintingOK)
     return;
   NormaliseToInches(TopX, TopY, BottomX, BottomY);
@@ -315,11 +315,10 @@ void TGraphicsPainter::DrawLine(Single TopX, Single TopY, Single BottomX, Single
   TCanvas& canvas = FTarget.Canvas();
   const TPenWidthKeeper penWidthKeeper(canvas);
   canvas.Pen().SetWidth(PenWidthOnTarget(LineWidth));
-  canvas.MoveTo(CheckedSub(FGeometry.InchesToPixelsHorizontal(TopX), FGeometry.Page().GutterLeft),
-                CheckedSub(FGeometry.InchesToPixelsVertical(TopY), FGeometry.Page().GutterTop));
-  canvas.LineTo(
-      CheckedSub(FGeometry.InchesToPixelsHorizontal(BottomX), FGeometry.Page().GutterLeft),
-      CheckedSub(FGeometry.InchesToPixelsVertical(BottomY), FGeometry.Page().GutterTop));
+  canvas.MoveTo(CheckedSub(FGeometry.InchesToPixelsHorizontal(TopX), page.GutterLeft),
+                CheckedSub(FGeometry.InchesToPixelsVertical(TopY), page.GutterTop));
+  canvas.LineTo(CheckedSub(FGeometry.InchesToPixelsHorizontal(BottomX), page.GutterLeft),
+                CheckedSub(FGeometry.InchesToPixelsVertical(BottomY), page.GutterTop));
 }
 
 void TGraphicsPainter::DrawFramedBox(Single XTop, Single YTop, Single XBottom, Single YBottom,
@@ -359,6 +358,7 @@ void TGraphicsPainter::DrawBoxShade(Single XTop, Single YTop, Single XBottom, Si
 
 void TGraphicsPainter::PrintGraphic(Single X, Single Y, Single W, Single H,
                                     const TMWPicture& thePicture) {
+  const TPageMetrics& page = FGeometry.Page();
   if (!FTarget.PrintingOK)
     return;
   NormaliseToInches(X, Y, W, H);
@@ -370,8 +370,7 @@ void TGraphicsPainter::PrintGraphic(Single X, Single Y, Single W, Single H,
     }
     return;
   }
-  const Single factor = ScreenToTarget(FGeometry.Page().PixelsPerInchHorizontal,
-                                       FGeometry.Page().PixelsPerInchVertical);
+  const Single factor = ScreenToTarget(page.PixelsPerInchHorizontal, page.PixelsPerInchVertical);
   const auto ownSize = [&](std::int32_t controlPixels) {
     return TruncToInt32(static_cast<double>(controlPixels) * factor * FGeometry.GetScale());
   };
@@ -385,13 +384,11 @@ void TGraphicsPainter::PrintGraphic(Single X, Single Y, Single W, Single H,
     return (TruncToInt32(static_cast<double>(pageSize) * FGeometry.GetScale()) - size - gutter) / 2;
   };
   const std::int32_t left =
-      X == kOwnSize
-          ? centred(width, FGeometry.Page().TotalPageWidthPixels, FGeometry.Page().GutterLeft)
-          : CheckedSub(FGeometry.InchesToPixelsHorizontal(X), FGeometry.Page().GutterLeft);
-  const std::int32_t top =
-      Y == kOwnSize
-          ? centred(height, FGeometry.Page().TotalPageHeightPixels, FGeometry.Page().GutterTop)
-          : CheckedSub(FGeometry.InchesToPixelsVertical(Y), FGeometry.Page().GutterTop);
+      X == kOwnSize ? centred(width, page.TotalPageWidthPixels, page.GutterLeft)
+                    : CheckedSub(FGeometry.InchesToPixelsHorizontal(X), page.GutterLeft);
+  const std::int32_t top = Y == kOwnSize
+                               ? centred(height, page.TotalPageHeightPixels, page.GutterTop)
+                               : CheckedSub(FGeometry.InchesToPixelsVertical(Y), page.GutterTop);
   const gdi::TRect rect{left, top, left + width, top + height};
   const gdi::vcl::TGraphic* graphic = thePicture.Graphic.get();
   if (graphic == nullptr)

@@ -48,8 +48,7 @@ void TMWPrintObject::Fire(TRunEvent event) {
     handler(*this);
 }
 
-// --- Print run (TReportRun)
-// -----------------------------------------------------------------------
+// --- Print run (TReportRun) ------------------------------------------------------------------
 
 void TMWPrintObject::Start() {
   FRunner.Start();
@@ -83,8 +82,7 @@ void TMWPrintObject::SetPrnPrinter(gdi::vcl::TBitmap& current) {
   FRunner.SetPrnPrinter(current);
 }
 
-// --- Progress (TReportRun)
-// ------------------------------------------------------------------------
+// --- Progress (TReportRun) -------------------------------------------------------------------
 
 void TMWPrintObject::SetProgressMax(std::int32_t max) {
   FRunner.SetProgressMax(max);
@@ -102,8 +100,7 @@ void TMWPrintObject::UpdateBar(std::int32_t x) {
   FRunner.UpdateBar(x);
 }
 
-// --- Unit conversions (TPageGeometry)
-// -------------------------------------------------------------
+// --- Unit conversions (TPageGeometry) --------------------------------------------------------
 
 Single TMWPrintObject::MMToInches(Single mm) const {
   return FGeometry.MMToInches(mm);
@@ -169,8 +166,7 @@ Single TMWPrintObject::GetScale() const {
   return FGeometry.GetScale();
 }
 
-// --- Page geometry, position and columns (TPageGeometry)
-// ------------------------------------------
+// --- Page geometry, position and columns (TPageGeometry) -------------------------------------
 
 void TMWPrintObject::CalculateMeasurements() {
   FGeometry.CalculateMeasurements();
@@ -292,8 +288,7 @@ void TMWPrintObject::SetPrinterSpecs() {
   WithFlag(FTarget.PrintingOK, true, [this] { FGeometry.WritePrinterSpecs(false); });
 }
 
-// --- Text (TTextWriter)
-// ---------------------------------------------------------------------------
+// --- Text (TTextWriter) ----------------------------------------------------------------------
 
 void TMWPrintObject::WriteLine(Single X, Single Y, const QString& text) {
   FText.WriteLine(X, Y, text);
@@ -385,8 +380,7 @@ Single TMWPrintObject::GetTextWidthMM(const QString& text) {
   return FText.GetTextWidthMM(text);
 }
 
-// --- Headers, footers and page numbers (TPageFurniture)
-// -------------------------------------------
+// --- Headers, footers and page numbers (TPageFurniture) --------------------------------------
 
 bool TMWPrintObject::PrintPageNumbers() const {
   return FFurniture.PrintPageNumbers();
@@ -478,8 +472,7 @@ std::int32_t TMWPrintObject::CurrentPageNumber() {
   return FFurniture.CurrentPageNumber();
 }
 
-// --- Graphics (TGraphicsPainter)
-// ------------------------------------------------------------------
+// --- Graphics (TGraphicsPainter) -------------------------------------------------------------
 
 void TMWPrintObject::SetPenColor(gdi::vcl::TColor color) {
   FGraphics.SetPenColor(color);

@@ -68,7 +68,7 @@ class TMWPrintObject {
   TMWPrintObject& operator=(const TMWPrintObject&) = delete;
   ~TMWPrintObject();
 
-  // --- Published settings, each kept by its part -------------------------------------------
+  // --- Published settings, each kept by its part ---------------------------------------------
   bool AutomaticPaging() const { return FGeometry.AutomaticPaging(); }
   void SetAutomaticPaging(bool value) { FGeometry.SetAutomaticPaging(value); }
   MeasureType Measurement() const { return FGeometry.Measurement(); }
@@ -108,7 +108,7 @@ class TMWPrintObject {
   Percentages StartPercent() const { return FRunner.StartPercent(); }
   void SetStartPercent(Percentages value) { FRunner.SetStartPercent(value); }
 
-  // --- Print run (TReportRun) --------------------------------------------------------------
+  // --- Print run (TReportRun) ----------------------------------------------------------------
   void Start();
   void NewPage();
   // Finishes the last page, shows the recorded pages (Preview) or prints them, then ends the
@@ -125,7 +125,7 @@ class TMWPrintObject {
   // Replays onto `current` (the preview's page image).
   void SetPrnPrinter(gdi::vcl::TBitmap& current);
 
-  // --- Progress (TReportRun) ------------------------------------------------------------------
+  // --- Progress (TReportRun) -----------------------------------------------------------------
   // The progress window's maximum from now on; ERangeError beyond a Word.
   void SetProgressMax(std::int32_t max);
   // While the run goes on with its progress showing: the bar advances by `x`, or by
@@ -134,7 +134,7 @@ class TMWPrintObject {
   void Increment();
   void UpdateBar(std::int32_t x);
 
-  // --- Unit conversions (TPageGeometry) --------------------------------------------------------
+  // --- Unit conversions (TPageGeometry) ------------------------------------------------------
   Single MMToInches(Single mm) const;
   Single InchesToMM(Single inches) const;
   std::int32_t InchesToPixelsHorizontal(Single inches) const;
@@ -154,7 +154,7 @@ class TMWPrintObject {
   Single GetScale() const;
   void SetScale(Single scaleFactor);
 
-  // --- Page geometry, position and columns (TPageGeometry) -------------------------------------
+  // --- Page geometry, position and columns (TPageGeometry) -----------------------------------
   void CalculateMeasurements();
   void SetMeasure(MeasureType meas);
   // Top and Left are distances from the top and left edges, Bottom and Right the positions of
@@ -186,7 +186,7 @@ class TMWPrintObject {
   void GetPrinterSpecs();
   void SetPrinterSpecs();
 
-  // --- Text (TTextWriter) ----------------------------------------------------------------------
+  // --- Text (TTextWriter) --------------------------------------------------------------------
   // X −1 continues after the previous text, any other negative X is the left margin; Y −1 is
   // the next line and −2 the current one.
   void WriteLine(Single X, Single Y, const QString& text);
@@ -217,7 +217,7 @@ class TMWPrintObject {
   Single GetTextWidthInches(const QString& text);
   Single GetTextWidthMM(const QString& text);
 
-  // --- Headers, footers and page numbers (TPageFurniture) --------------------------------------
+  // --- Headers, footers and page numbers (TPageFurniture) ------------------------------------
   static constexpr int kAreaLines = TPageFurniture::kAreaLines;
   static constexpr int kMaxAreaText = TPageFurniture::kMaxAreaText;
 
@@ -258,7 +258,7 @@ class TMWPrintObject {
   std::int32_t GetPageNumber();
   std::int32_t CurrentPageNumber();
 
-  // --- Graphics (TGraphicsPainter) --------------------------------------------------------------
+  // --- Graphics (TGraphicsPainter) -----------------------------------------------------------
   // Lines, boxes and pictures take the caller's unit; the shapes take pixels of the recording
   // surface (the screen's resolution) after conversion, scaled to the target when drawn.
   void SetPenColor(gdi::vcl::TColor color);

@@ -36,6 +36,7 @@ TTextWriter::TTextWriter(const TPrintTarget& target, TPageGeometry& geometry,
 // --- Lines ------------------------------------------------------------------------------------
 
 void TTextWriter::WriteLine(Single X, Single Y, const QString& text) {
+  const TPageMetrics& page = FGeometry.Page();
   if (!FTarget.PrintingOK)
     return;
   if (FTarget.Normalising()) {
@@ -45,20 +46,19 @@ void TTextWriter::WriteLine(Single X, Single Y, const QString& text) {
       Y = FGeometry.ToInches(Y, TAxis::Vertical);
   }
   TCanvas& canvas = FTarget.Canvas();
-  std::int32_t deviceX = FGeometry.Page().LeftMargin;
+  std::int32_t deviceX = page.LeftMargin;
   if (X >= 0)
     deviceX = FGeometry.InchesToPixelsHorizontal(X);
   else if (X == kNextLine)
     deviceX = FGeometry.InchesToPixelsHorizontal(FGeometry.LineX());
-  deviceX = std::max(deviceX, FGeometry.Page().GutterLeft);
+  deviceX = std::max(deviceX, page.GutterLeft);
   if (FGeometry.Tab() > 0)
     deviceX += FGeometry.InchesToPixelsHorizontal(FGeometry.Tab());
 
   std::int32_t deviceY = 0;
   if (Y > kMarkerLimit) {
-    deviceY =
-        std::min(std::max(FGeometry.InchesToPixelsVertical(Y), FGeometry.Page().GutterTop),
-                 CheckedSub(FGeometry.Page().TotalPageHeightPixels, FGeometry.Page().GutterBottom));
+    deviceY = std::min(std::max(FGeometry.InchesToPixelsVertical(Y), page.GutterTop),
+                       CheckedSub(page.TotalPageHeightPixels, page.GutterBottom));
     FGeometry.MoveLineY(Y);
   } else if (Y == kNextLine) {
     const Single lineHeight = FGeometry.GetLineHeightInches();
@@ -87,8 +87,7 @@ void TTextWriter::WriteLine(Single X, Single Y, const QString& text) {
   if (FTarget.DryRun)
     FTarget.Pages().StoreText(X, FGeometry.LineY(), text, canvas.Brush().Color());
   else
-    canvas.TextOut(deviceX - FGeometry.Page().GutterLeft, deviceY - FGeometry.Page().GutterTop,
-                   text);
+    canvas.TextOut(deviceX - page.GutterLeft, deviceY - page.GutterTop, text);
 }
 
 void TTextWriter::WriteLineAtPixel(std::int32_t left, double inchOffset, Single Y,
@@ -106,12 +105,12 @@ void TTextWriter::WriteLineAtPixel(std::int32_t left, double inchOffset, Single 
 }
 
 void TTextWriter::WriteLineCenter(Single Y, const QString& text) {
+  const TPageMetrics& page = FGeometry.Page();
   if (!FTarget.PrintingOK)
     return;
   const std::int32_t width = FTarget.Canvas().TextWidth(text);
-  WriteLineAtPixel(FGeometry.Page().LeftMargin +
-                       ((FGeometry.Page().RightMargin - FGeometry.Page().LeftMargin) - width) / 2,
-                   0, Y, text);
+  WriteLineAtPixel(page.LeftMargin + ((page.RightMargin - page.LeftMargin) - width) / 2, 0, Y,
+                   text);
 }
 
 void TTextWriter::WriteLineRight(Single Y, const QString& text) {
