@@ -12,6 +12,12 @@
 // Three modes: recording (DryRun, onto the preview surface's page image), replay (the recorded
 // commands executed again onto the page image or the printer) and direct image drawing (a
 // caller's canvas given in PrinterCanvas receives every operation at once).
+//
+// The work is done by parts it owns, each with its own state: the page geometry, the text, the
+// graphics, the page furniture (headers, footers, page number) and the run, over one print
+// target (the current canvas and the run's mode). This class keeps the public names and forwards
+// each to its part, block by block; the few that need two parts, or the program's run, it does
+// itself.
 
 #include <QString>
 #include <array>
@@ -23,58 +29,27 @@
 #include "platform/gdi/vcl_bitmap.h"
 #include "platform/gdi/vcl_canvas.h"
 #include "platform/printing/printer.h"
+#include "print_object/graphics_painter.h"
+#include "print_object/page_furniture.h"
+#include "print_object/page_geometry.h"
 #include "print_object/paper_size_table.h"
 #include "print_object/preview_surface.h"
+#include "print_object/print_target.h"
 #include "print_object/print_types.h"
 #include "print_object/print_windows.h"
 #include "print_object/progress_display.h"
 #include "print_object/recorded_pages.h"
+#include "print_object/report_run.h"
+#include "print_object/text_writer.h"
 
 namespace quenda::print_object {
-
-class TPrinterPageCanvas;
-
-// One header or footer line; an empty text is no line. Position in the caller's unit as given.
-struct THeaderFooterLine {
-  QString Text;
-  Single YPosition = 0;
-  Word Alignment = 0;
-  std::unique_ptr<gdi::vcl::TFont> Font;
-};
-
-// The header or footer area and its box, corners in the caller's unit as given. A shade not
-// above 0 (black or a system colour) leaves the box unfilled.
-struct TAreaCoordinates {
-  Single XTop = 0;
-  Single YTop = 0;
-  Single XBottom = 0;
-  Single YBottom = 0;
-  bool Boxed = false;
-  gdi::vcl::TColor Shading = 0;
-  Word LineWidth = 0;
-};
-
-// The page number: a format with one integer placeholder ("Page %d"); empty is no number.
-struct TPageNumberRecord {
-  Single YPosition = 0;
-  QString Text;
-  Word Alignment = 0;
-  std::unique_ptr<gdi::vcl::TFont> Font;
-  bool ShowTotalPages = true;
-};
-
-// A report column: left edge and width, inches.
-struct TColumnRecord {
-  Single Position = 0;
-  Single Length = 0;
-};
 
 class TMWPrintObject {
  public:
   using TNotifyEvent = std::function<void(TMWPrintObject& sender)>;
 
-  static constexpr int kColumnCount = 20;
-  static constexpr int kStackDepth = 10;
+  static constexpr int kColumnCount = TPageGeometry::kColumnCount;
+  static constexpr int kStackDepth = TPageGeometry::kStackDepth;
 
   // Fired on the page being closed, and once more for the last page.
   TNotifyEvent OnNewPage;
@@ -93,47 +68,47 @@ class TMWPrintObject {
   TMWPrintObject& operator=(const TMWPrintObject&) = delete;
   ~TMWPrintObject();
 
-  // --- Published settings -----------------------------------------------------------------
-  bool AutomaticPaging() const { return AutoPaging; }
-  void SetAutomaticPaging(bool value) { AutoPaging = value; }
-  MeasureType Measurement() const { return Measure; }
-  void SetMeasurement(MeasureType value) { Measure = value; }
-  TPrinterOrientation Orientation() const { return PageOrientation; }
-  void SetOrientation(TPrinterOrientation orient) { PageOrientation = orient; }
-  PaperSizes PaperSize() const { return PaperDimension; }
-  void SetPaperSize(PaperSizes size) { PaperDimension = size; }
-  bool Transparent() const { return PrintTransparent; }
-  void SetTransparent(bool value) { PrintTransparent = value; }
-  bool Preview() const { return ActualPreview; }
-  void SetPreview(bool value) { ActualPreview = value; }
-  QString Title() const { return DocumentTitle; }
-  void SetTitle(const QString& value) { DocumentTitle = value; }
+  // --- Published settings, each kept by its part ---------------------------------------------
+  bool AutomaticPaging() const { return FGeometry.AutomaticPaging(); }
+  void SetAutomaticPaging(bool value) { FGeometry.SetAutomaticPaging(value); }
+  MeasureType Measurement() const { return FGeometry.Measurement(); }
+  void SetMeasurement(MeasureType value) { FGeometry.SetMeasurement(value); }
+  TPrinterOrientation Orientation() const { return FGeometry.Orientation(); }
+  void SetOrientation(TPrinterOrientation orient) { FGeometry.SetOrientation(orient); }
+  PaperSizes PaperSize() const { return FGeometry.PaperSize(); }
+  void SetPaperSize(PaperSizes size) { FGeometry.SetPaperSize(size); }
+  bool Transparent() const { return FText.Transparent(); }
+  void SetTransparent(bool value) { FText.SetTransparent(value); }
+  bool Preview() const { return FRunner.Preview(); }
+  void SetPreview(bool value) { FRunner.SetPreview(value); }
+  QString Title() const { return FRunner.Title(); }
+  void SetTitle(const QString& value) { FRunner.SetTitle(value); }
   // A caller's canvas: set before Start, the run draws on it at once and records nothing.
-  gdi::vcl::TCanvas* PrinterCanvas() const { return ImageCanvas; }
-  void SetPrinterCanvas(gdi::vcl::TCanvas* canvas) { ImageCanvas = canvas; }
-  bool PrintingStatus() const { return PrintingOK; }
-  bool ShowProgress() const { return UseProgress; }
-  void SetShowProgress(bool value) { UseProgress = value; }
+  gdi::vcl::TCanvas* PrinterCanvas() const { return FTarget.ImageCanvas; }
+  void SetPrinterCanvas(gdi::vcl::TCanvas* canvas) { FTarget.ImageCanvas = canvas; }
+  bool PrintingStatus() const { return FTarget.PrintingOK; }
+  bool ShowProgress() const { return FRunner.ShowProgress(); }
+  void SetShowProgress(bool value) { FRunner.SetShowProgress(value); }
   // Printing asks for the printer and the pages first.
-  bool ShowPrintDialog() const { return ShowDialog; }
-  void SetShowPrintDialog(bool value) { ShowDialog = value; }
+  bool ShowPrintDialog() const { return FRunner.ShowPrintDialog(); }
+  void SetShowPrintDialog(bool value) { FRunner.SetShowPrintDialog(value); }
   // The progress window shows a Cancel button while the run records.
-  bool ShowCancelBtn() const { return ShowCancel; }
-  void SetShowCancelBtn(bool value) { ShowCancel = value; }
-  Word ProgressBarMax() const { return ProgressMax; }
-  void SetProgressBarMax(Word value) { ProgressMax = value; }
+  bool ShowCancelBtn() const { return FRunner.ShowCancelBtn(); }
+  void SetShowCancelBtn(bool value) { FRunner.SetShowCancelBtn(value); }
+  Word ProgressBarMax() const { return FRunner.ProgressBarMax(); }
+  void SetProgressBarMax(Word value) { FRunner.SetProgressBarMax(value); }
   // The step of Increment.
-  Word ProgressBarInc() const { return ProgressInc; }
-  void SetProgressBarInc(Word value) { ProgressInc = value; }
-  gdi::vcl::TColor ProgressFormColor() const { return BarFormColor; }
-  void SetProgressFormColor(gdi::vcl::TColor value) { BarFormColor = value; }
-  gdi::vcl::TColor ProgressTextColor() const { return BarTextColor; }
-  void SetProgressTextColor(gdi::vcl::TColor value) { BarTextColor = value; }
+  Word ProgressBarInc() const { return FRunner.ProgressBarInc(); }
+  void SetProgressBarInc(Word value) { FRunner.SetProgressBarInc(value); }
+  gdi::vcl::TColor ProgressFormColor() const { return FRunner.ProgressFormColor(); }
+  void SetProgressFormColor(gdi::vcl::TColor value) { FRunner.SetProgressFormColor(value); }
+  gdi::vcl::TColor ProgressTextColor() const { return FRunner.ProgressTextColor(); }
+  void SetProgressTextColor(gdi::vcl::TColor value) { FRunner.SetProgressTextColor(value); }
   // The preview's first zoom step.
-  Percentages StartPercent() const { return PreviewPercent; }
-  void SetStartPercent(Percentages value) { PreviewPercent = value; }
+  Percentages StartPercent() const { return FRunner.StartPercent(); }
+  void SetStartPercent(Percentages value) { FRunner.SetStartPercent(value); }
 
-  // --- Print run ----------------------------------------------------------------------------
+  // --- Print run (TReportRun) ----------------------------------------------------------------
   void Start();
   void NewPage();
   // Finishes the last page, shows the recorded pages (Preview) or prints them, then ends the
@@ -150,7 +125,7 @@ class TMWPrintObject {
   // Replays onto `current` (the preview's page image).
   void SetPrnPrinter(gdi::vcl::TBitmap& current);
 
-  // --- Progress and the caller's canvas ----------------------------------------------------
+  // --- Progress (TReportRun) -----------------------------------------------------------------
   // The progress window's maximum from now on; ERangeError beyond a Word.
   void SetProgressMax(std::int32_t max);
   // While the run goes on with its progress showing: the bar advances by `x`, or by
@@ -158,13 +133,8 @@ class TMWPrintObject {
   void IncBar(std::int32_t x);
   void Increment();
   void UpdateBar(std::int32_t x);
-  // Direct image drawing only: fills the page up to the right and bottom margins, or the
-  // rectangle given in the caller's unit, with `color`, the brush keeping its own colour.
-  void ClearCanvas(gdi::vcl::TColor color);
-  void ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::int32_t XBottom,
-                       std::int32_t YBottom, gdi::vcl::TColor color);
 
-  // --- Unit conversions ---------------------------------------------------------------------
+  // --- Unit conversions (TPageGeometry) ------------------------------------------------------
   Single MMToInches(Single mm) const;
   Single InchesToMM(Single inches) const;
   std::int32_t InchesToPixelsHorizontal(Single inches) const;
@@ -181,10 +151,10 @@ class TMWPrintObject {
   void GetGutter(Word& Top, Word& Bottom, Word& Left, Word& Right) const;
   // The margin lines in device pixels, each measured from the top-left corner of the paper.
   void GetMargins(Word& Top, Word& Bottom, Word& Left, Word& Right) const;
-  Single GetScale() const { return ScaleByValue; }
+  Single GetScale() const;
   void SetScale(Single scaleFactor);
 
-  // --- Page geometry and position -------------------------------------------------------------
+  // --- Page geometry, position and columns (TPageGeometry) -----------------------------------
   void CalculateMeasurements();
   void SetMeasure(MeasureType meas);
   // Top and Left are distances from the top and left edges, Bottom and Right the positions of
@@ -207,12 +177,16 @@ class TMWPrintObject {
   void NextLine();
   void NewLines(Word number);
   void SetAutoPaging(bool value);
+  void CreateColumn(Word number, Single xPosition, Single length);
+  Single GetColumnLeft(Word number) const;
+  Single GetColumnRight(Word number) const;
+  void SetTab(Single inches);
   void ReadPrinterSpecs(bool saveState);
   void WritePrinterSpecs(bool restoreState);
   void GetPrinterSpecs();
   void SetPrinterSpecs();
 
-  // --- Text ---------------------------------------------------------------------------------
+  // --- Text (TTextWriter) --------------------------------------------------------------------
   // X −1 continues after the previous text, any other negative X is the left margin; Y −1 is
   // the next line and −2 the current one.
   void WriteLine(Single X, Single Y, const QString& text);
@@ -230,19 +204,12 @@ class TMWPrintObject {
   void WriteLineColumnArray(Single Y, std::span<const std::int32_t> cols,
                             std::span<const std::int32_t> justif, std::span<const QString> strings,
                             bool keepY, bool samePage);
-  void CreateColumn(Word number, Single xPosition, Single length);
-  Single GetColumnLeft(Word number) const;
-  Single GetColumnRight(Word number) const;
-  void SetTab(Single inches);
   void SetFontInformation(const QString& name, Word size, gdi::vcl::TFontStyles style);
   void SetFontInfo(const gdi::vcl::TFont& font);
   void SetFontColor(gdi::vcl::TColor color);
   gdi::vcl::TColor GetFontColor();
   void SaveCurrentFont();
   void RestoreCurrentFont();
-  // The brush paints the background of texts that are not transparent.
-  void SetBrushColor(gdi::vcl::TColor color);
-  gdi::vcl::TColor GetBrushColor();
   QString GetFontName();
   Word GetFontSize();
   gdi::vcl::TFontStyles GetFontStyle();
@@ -250,14 +217,14 @@ class TMWPrintObject {
   Single GetTextWidthInches(const QString& text);
   Single GetTextWidthMM(const QString& text);
 
-  // --- Headers, footers and page numbers -----------------------------------------------------
-  static constexpr int kAreaLines = 10;
-  static constexpr int kMaxAreaText = 240;
+  // --- Headers, footers and page numbers (TPageFurniture) ------------------------------------
+  static constexpr int kAreaLines = TPageFurniture::kAreaLines;
+  static constexpr int kMaxAreaText = TPageFurniture::kMaxAreaText;
 
-  bool PrintPageNumbers() const { return PageNumbering; }
-  void SetPrintPageNumbers(bool value) { PageNumbering = value; }
-  bool GetShowTotalPages() const { return PageNumber.ShowTotalPages; }
-  void SetShowTotalPages(bool value) { PageNumber.ShowTotalPages = value; }
+  bool PrintPageNumbers() const;
+  void SetPrintPageNumbers(bool value);
+  bool GetShowTotalPages() const;
+  void SetShowTotalPages(bool value);
   // Line 1..10 of the header or footer; the font takes the canvas font's colour.
   void SetHeaderInformation(std::int32_t Line, Single YPosition, const QString& Text,
                             Word Alignment, const QString& FontName, Word FontSize,
@@ -291,7 +258,7 @@ class TMWPrintObject {
   std::int32_t GetPageNumber();
   std::int32_t CurrentPageNumber();
 
-  // --- Graphics -----------------------------------------------------------------------------
+  // --- Graphics (TGraphicsPainter) -----------------------------------------------------------
   // Lines, boxes and pictures take the caller's unit; the shapes take pixels of the recording
   // surface (the screen's resolution) after conversion, scaled to the target when drawn.
   void SetPenColor(gdi::vcl::TColor color);
@@ -301,6 +268,9 @@ class TMWPrintObject {
   // `width` in printer pixels, shrunk to the preview's scale.
   void SetLineWidth(Word width);
   void SetBrushStyle(gdi::vcl::TBrushStyle style);
+  // The brush paints the background of texts that are not transparent.
+  void SetBrushColor(gdi::vcl::TColor color);
+  gdi::vcl::TColor GetBrushColor();
   gdi::vcl::TColor GetPenColor();
   gdi::vcl::TPenStyle GetPenStyle();
   gdi::vcl::TPenMode GetPenMode();
@@ -334,152 +304,23 @@ class TMWPrintObject {
   void Polygon(std::span<const Single> Points);
   // −1 (in inches) for X or Y centres the picture, for W or H takes its control's own size.
   void PrintGraphic(Single X, Single Y, Single W, Single H, const TMWPicture& thePicture);
+  // Direct image drawing only: fills the page up to the right and bottom margins, or the
+  // rectangle given in the caller's unit, with `color`, the brush keeping its own colour.
+  void ClearCanvas(gdi::vcl::TColor color);
+  void ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::int32_t XBottom,
+                       std::int32_t YBottom, gdi::vcl::TColor color);
 
  private:
-  enum class TAxis { Horizontal, Vertical };
+  // Tells the caller what the run did, through the event of that name.
+  void Fire(TRunEvent event);
 
-  // The surface the run draws on now: the printer's sheet, the caller's canvas or the page image.
-  gdi::vcl::TCanvas& TheCanvas();
-  bool Normalising() const { return DryRun || ImagePrinting; }
-  Single ToInches(Single value, TAxis axis) const;
-  Single FromInches(Single inches, TAxis axis) const;
-  Single LeftMarginInches() const;
-  bool BelowDetailArea(Single position);
-  std::vector<QString> WrapText(const QString& text, Single XL, Single XR);
-  // Writes at `left` device pixels after the tab is put aside, as centred and right-aligned
-  // texts are; `inchOffset` moves the position in inches (millimetres for mtMM).
-  void WriteLineAtPixel(std::int32_t left, double inchOffset, Single Y, const QString& text);
-  const TColumnRecord& Column(Word number) const;
-  void ClearReportSettings();
-  // Ends a run of direct image drawing; false for a run of another kind.
-  bool EndImageDrawing();
-  // What ending any recorded run leaves: no document, no preview, the printer's own paper.
-  void EndRun();
-  // Start's work once the run is this object's.
-  void OpenRun();
-  // Gives the run up: another may start.
-  void LeaveRun();
-  void SetPreviewMode(bool value);
-  // The print dialog: the pages to print and the printer's settings; false when cancelled.
-  bool SetPrintOptions();
-  // Opens the progress window; `printing` for printing the recorded pages, else recording.
-  void OpenProgress(bool printing);
-  void CloseProgress();
-  bool ProgressShowing() const { return PrintingOK && BarShowing; }
-  void FillCanvasRect(const gdi::TRect& rect, gdi::vcl::TColor color);
-  void ReplayCommand(const TMWPrintCommand& command);
-  // Graphics: a caller's coordinate as pixels of the recording surface (while recording or
-  // drawing on a caller's image; otherwise it already is one), and such a value on the target.
-  Single RecordingPixels(Single value, TAxis axis) const;
-  Single TargetPixels(Single recordingPixels, TAxis axis) const;
-  std::int32_t TargetPoint(Single recordingPixels, TAxis axis) const;
-  // The recorded two corners of a shape, converted; stores them with `store` while recording.
-  gdi::TRect ShapeRect(Single X1, Single Y1, Single X2, Single Y2,
-                       void (TMWPages::*store)(Single, Single, Single, Single));
-  // Two horizontal and two vertical values in inches while recording or drawing on a caller's
-  // image (in the order X, Y, X, Y).
-  void NormaliseToInches(Single& X, Single& Y, Single& W, Single& H) const;
-  // A printer pixel width as a pen width on the current target.
-  std::int32_t PenWidthOnTarget(Word width) const;
-  void DrawFramedBox(Single XTop, Single YTop, Single XBottom, Single YBottom, Word LineWidth,
-                     gdi::vcl::TColor Shading, bool fill);
-  void DrawPoly(std::span<const Single> Points, CommandSet kind);
-  void DrawArcOrPie(CommandSet kind, std::array<Single, 8> values);
-  // Headers and footers.
-  enum class TArea { Header, Footer };
-  void SetAreaLine(TArea area, std::int32_t Line, Single YPosition, const QString& Text,
-                   Word Alignment, const gdi::vcl::TFont& Font);
-  void SetAreaDimensions(TArea area, const TAreaCoordinates& coordinates, bool record);
-  void WriteArea(TArea area);
-  void SetPageNumberSettings(Single YPosition, const QString& Text, Word Alignment,
-                             bool IncludeTotal, const gdi::vcl::TFont& Font);
-  // The page number's text for `page`, the total appended when asked.
-  QString PageNumberText(std::int32_t page) const;
-  // Writes what closes a page: header, footer and page number.
-  void WritePageFurniture();
-  void ClearAreas();
-  // Replays the page-number sequence starting at command `index`; answers the index of its
-  // text command.
-  std::int32_t ReplayPageNumber(const TMWPageList& page, std::int32_t index,
-                                std::int32_t pageNumber);
-
-  // Collaborators.
-  printing::TPrinter& FPrinter;
-  TPrintWindows& FWindows;
-
-  // Geometry.
-  std::int32_t PixelsPerInchVertical = 0;
-  std::int32_t PixelsPerInchHorizontal = 0;
-  std::int32_t TotalPageWidthPixels = 0;
-  std::int32_t TotalPageHeightPixels = 0;
-  Single TotalPageHeightInches = 0;
-  Single TotalPageWidthInches = 0;
-  std::int32_t GutterLeft = 0;
-  std::int32_t GutterRight = 0;
-  std::int32_t GutterTop = 0;
-  std::int32_t GutterBottom = 0;
-  Single LastYPosition = 0;
-  Single LastXPosition = 0;
-  bool AutoPaging = false;
-  Single CurrentTab = 0;
-  std::array<Single, kStackDepth> CurrentYPosition{};
-  std::int32_t CurrentYRecord = 0;
-  std::int32_t TopMargin = 0;
-  std::int32_t BottomMargin = 0;
-  std::int32_t LeftMargin = 0;
-  std::int32_t RightMargin = 0;
-  Single DetailTop = 0;
-  Single DetailBottom = 0;
-  Single ScaleByValue = 1.0f;
-  MeasureType Measure = mtInches;
-  TPrinterOrientation PageOrientation = poPortrait;
-  PaperSizes PaperDimension = PAPER_LETTER;
-  // The printer's own paper, put back when the run ends; a user-defined paper keeps its size.
-  std::int32_t OrigPaperSize = 0;
-  std::int32_t OrigPaperOrient = 0;
-  std::int16_t OrigPaperWidth = 0;
-  std::int16_t OrigPaperLength = 0;
-  bool IsColor = false;
-  bool IsPrinting = false;
-
-  // Text.
-  std::array<TColumnRecord, kColumnCount> ColumnInformation{};
-  std::array<std::unique_ptr<gdi::vcl::TFont>, kStackDepth> CurrentFonts;
-  std::int32_t CurrentFontRecord = 0;
-  bool PrintTransparent = false;
-
-  // Headers, footers and page numbers.
-  std::array<THeaderFooterLine, kAreaLines> Header;
-  std::array<THeaderFooterLine, kAreaLines> Footer;
-  TAreaCoordinates HeaderCoordinates;
-  TAreaCoordinates FooterCoordinates;
-  TPageNumberRecord PageNumber;
-  bool PageNumbering = false;
-
-  // Run.
-  gdi::vcl::TBitmap* ThePrinter = nullptr;
-  std::unique_ptr<TPrinterPageCanvas> PrinterPage;
-  gdi::vcl::TCanvas* ImageCanvas = nullptr;
-  bool DryRun = false;
-  bool PreviewMode = true;
-  bool ActualPreview = false;
-  bool PrintingOK = false;
-  bool ImagePrinting = false;
-  // The recorded pages are being printed: cancelling then fires no OnCancel.
-  bool PrintingInternal = false;
-  QString DocumentTitle;
-  bool ShowDialog = true;
-  Percentages PreviewPercent = P6_Full;
-
-  // Progress.
-  std::unique_ptr<TProgressDisplay> ProgressBar;
-  bool UseProgress = true;
-  bool ShowCancel = false;
-  bool BarShowing = false;
-  Word ProgressMax = 100;
-  Word ProgressInc = 1;
-  gdi::vcl::TColor BarFormColor = gdi::vcl::clInfoBk;
-  gdi::vcl::TColor BarTextColor = gdi::vcl::clBlack;
+  // The parts, each given the narrow references it needs, in the order they are built.
+  TPrintTarget FTarget;
+  TPageGeometry FGeometry;
+  TTextWriter FText;
+  TGraphicsPainter FGraphics;
+  TPageFurniture FFurniture;
+  TReportRun FRunner;
 };
 
 }  // namespace quenda::print_object

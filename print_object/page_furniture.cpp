@@ -1,5 +1,7 @@
-// TMWPrintObject: the header and footer lines and boxes written on every page as it is closed,
+// TPageFurniture: the header and footer lines and boxes written on every page as it is closed,
 // and the page number, which the replay writes again with each page's own number.
+
+#include "print_object/page_furniture.h"
 
 #include <stdexcept>
 
@@ -7,24 +9,24 @@
 #include "print_object/brush_keeper.h"
 #include "print_object/page_number_format.h"
 #include "print_object/print_errors.h"
-#include "print_object/print_object.h"
-#include "print_object/print_run.h"
-#include "print_object/print_windows.h"
 
 namespace quenda::print_object {
-namespace {
 
-constexpr int kLeftAligned = 0;
-constexpr int kCentred = 1;
-constexpr int kRightAligned = 2;
-
-}  // namespace
+TPageFurniture::TPageFurniture(const TPrintTarget& target, TPageGeometry& geometry,
+                               TTextWriter& text, TGraphicsPainter& graphics,
+                               printing::TPrinter& printer, TPrintWindows& windows)
+    : FTarget(target),
+      FGeometry(geometry),
+      FText(text),
+      FGraphics(graphics),
+      FPrinter(printer),
+      FWindows(windows) {}
 
 // --- Settings ---------------------------------------------------------------------------------
 
-void TMWPrintObject::SetAreaLine(TArea area, std::int32_t Line, Single YPosition,
+void TPageFurniture::SetAreaLine(TArea area, std::int32_t Line, Single YPosition,
                                  const QString& Text, Word Alignment, const gdi::vcl::TFont& Font) {
-  if (!PrintingOK || Line < 1 || Line > kAreaLines)
+  if (!FTarget.PrintingOK || Line < 1 || Line > kAreaLines)
     return;
   THeaderFooterLine& line = (area == TArea::Header ? Header : Footer)[Line - 1];
   line.Text = Text.left(kMaxAreaText);
@@ -33,87 +35,87 @@ void TMWPrintObject::SetAreaLine(TArea area, std::int32_t Line, Single YPosition
   if (!line.Font)
     line.Font = std::make_unique<gdi::vcl::TFont>();
   line.Font->Assign(Font);
-  if (!DryRun)
+  if (!FTarget.DryRun)
     return;
-  const Single inches = ToInches(YPosition, TAxis::Vertical);
+  const Single inches = FGeometry.ToInches(YPosition, TAxis::Vertical);
   const Word size = ToWord(Font.Size());
   if (area == TArea::Header)
-    RecordedPages().StoreHeaderInf(Line, inches, Text, Alignment, Font.Name(), size, Font.Style(),
+    FTarget.Pages().StoreHeaderInf(Line, inches, Text, Alignment, Font.Name(), size, Font.Style(),
                                    Font.Color());
   else
-    RecordedPages().StoreFooterInf(Line, inches, Text, Alignment, Font.Name(), size, Font.Style(),
+    FTarget.Pages().StoreFooterInf(Line, inches, Text, Alignment, Font.Name(), size, Font.Style(),
                                    Font.Color());
 }
 
-void TMWPrintObject::SetHeaderInformation(std::int32_t Line, Single YPosition, const QString& Text,
+void TPageFurniture::SetHeaderInformation(std::int32_t Line, Single YPosition, const QString& Text,
                                           Word Alignment, const QString& FontName, Word FontSize,
                                           gdi::vcl::TFontStyles FontStyle) {
-  if (PrintingOK)
+  if (FTarget.PrintingOK)
     SetAreaLine(TArea::Header, Line, YPosition, Text, Alignment,
-                MakeFont(FontName, FontSize, FontStyle, TheCanvas().Font().Color()));
+                MakeFont(FontName, FontSize, FontStyle, FTarget.Canvas().Font().Color()));
 }
 
-void TMWPrintObject::SetFooterInformation(std::int32_t Line, Single YPosition, const QString& Text,
+void TPageFurniture::SetFooterInformation(std::int32_t Line, Single YPosition, const QString& Text,
                                           Word Alignment, const QString& FontName, Word FontSize,
                                           gdi::vcl::TFontStyles FontStyle) {
-  if (PrintingOK)
+  if (FTarget.PrintingOK)
     SetAreaLine(TArea::Footer, Line, YPosition, Text, Alignment,
-                MakeFont(FontName, FontSize, FontStyle, TheCanvas().Font().Color()));
+                MakeFont(FontName, FontSize, FontStyle, FTarget.Canvas().Font().Color()));
 }
 
-void TMWPrintObject::SetHeaderInfo(std::int32_t Line, Single YPosition, const QString& Text,
+void TPageFurniture::SetHeaderInfo(std::int32_t Line, Single YPosition, const QString& Text,
                                    Word Alignment, const gdi::vcl::TFont& Font) {
   SetAreaLine(TArea::Header, Line, YPosition, Text, Alignment, Font);
 }
 
-void TMWPrintObject::SetFooterInfo(std::int32_t Line, Single YPosition, const QString& Text,
+void TPageFurniture::SetFooterInfo(std::int32_t Line, Single YPosition, const QString& Text,
                                    Word Alignment, const gdi::vcl::TFont& Font) {
   SetAreaLine(TArea::Footer, Line, YPosition, Text, Alignment, Font);
 }
 
-void TMWPrintObject::SetAreaDimensions(TArea area, const TAreaCoordinates& coordinates,
+void TPageFurniture::SetAreaDimensions(TArea area, const TAreaCoordinates& coordinates,
                                        bool record) {
-  if (!PrintingOK)
+  if (!FTarget.PrintingOK)
     return;
   (area == TArea::Header ? HeaderCoordinates : FooterCoordinates) = coordinates;
-  if (!(record && DryRun))
+  if (!(record && FTarget.DryRun))
     return;
   const auto& [x, y, x1, y1, boxed, shade, width] = coordinates;
-  const Single left = ToInches(x, TAxis::Horizontal);
-  const Single top = ToInches(y, TAxis::Vertical);
-  const Single right = ToInches(x1, TAxis::Horizontal);
-  const Single bottom = ToInches(y1, TAxis::Vertical);
+  const Single left = FGeometry.ToInches(x, TAxis::Horizontal);
+  const Single top = FGeometry.ToInches(y, TAxis::Vertical);
+  const Single right = FGeometry.ToInches(x1, TAxis::Horizontal);
+  const Single bottom = FGeometry.ToInches(y1, TAxis::Vertical);
   if (area == TArea::Header)
-    RecordedPages().StoreHeaderDim(left, top, right, bottom, boxed, width, shade);
+    FTarget.Pages().StoreHeaderDim(left, top, right, bottom, boxed, width, shade);
   else
-    RecordedPages().StoreFooterDim(left, top, right, bottom, boxed, width, shade);
+    FTarget.Pages().StoreFooterDim(left, top, right, bottom, boxed, width, shade);
 }
 
-void TMWPrintObject::SetHeaderDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom,
+void TPageFurniture::SetHeaderDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom,
                                          bool Boxed, Word LineWidth, Word Shading) {
   SetAreaDimensions(TArea::Header,
                     {XTop, YTop, XBottom, YBottom, Boxed, GreyLevel(Shading), LineWidth}, true);
 }
 
-void TMWPrintObject::SetFooterDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom,
+void TPageFurniture::SetFooterDimensions(Single XTop, Single YTop, Single XBottom, Single YBottom,
                                          bool Boxed, Word LineWidth, Word Shading) {
   SetAreaDimensions(TArea::Footer,
                     {XTop, YTop, XBottom, YBottom, Boxed, GreyLevel(Shading), LineWidth}, true);
 }
 
-void TMWPrintObject::SetHeaderDim(Single XTop, Single YTop, Single XBottom, Single YBottom,
+void TPageFurniture::SetHeaderDim(Single XTop, Single YTop, Single XBottom, Single YBottom,
                                   bool Boxed, Word LineWidth, gdi::vcl::TColor Shading) {
   SetAreaDimensions(TArea::Header, {XTop, YTop, XBottom, YBottom, Boxed, Shading, LineWidth},
                     false);
 }
 
-void TMWPrintObject::SetFooterDim(Single XTop, Single YTop, Single XBottom, Single YBottom,
+void TPageFurniture::SetFooterDim(Single XTop, Single YTop, Single XBottom, Single YBottom,
                                   bool Boxed, Word LineWidth, gdi::vcl::TColor Shading) {
   SetAreaDimensions(TArea::Footer, {XTop, YTop, XBottom, YBottom, Boxed, Shading, LineWidth},
                     false);
 }
 
-void TMWPrintObject::SetPageNumberSettings(Single YPosition, const QString& Text, Word Alignment,
+void TPageFurniture::SetPageNumberSettings(Single YPosition, const QString& Text, Word Alignment,
                                            bool IncludeTotal, const gdi::vcl::TFont& Font) {
   PageNumber.Text = Text.left(kMaxAreaText);
   PageNumber.YPosition = YPosition;
@@ -122,27 +124,27 @@ void TMWPrintObject::SetPageNumberSettings(Single YPosition, const QString& Text
     PageNumber.Font = std::make_unique<gdi::vcl::TFont>();
   PageNumber.Font->Assign(Font);
   PageNumber.ShowTotalPages = IncludeTotal;
-  if (DryRun)
-    RecordedPages().StorePageNumber(ToInches(YPosition, TAxis::Vertical), Text, Alignment,
+  if (FTarget.DryRun)
+    FTarget.Pages().StorePageNumber(FGeometry.ToInches(YPosition, TAxis::Vertical), Text, Alignment,
                                     IncludeTotal, Font.Name(), ToWord(Font.Size()), Font.Style(),
                                     Font.Color());
 }
 
-void TMWPrintObject::SetPageNumberInformation(Single YPosition, const QString& Text, Word Alignment,
+void TPageFurniture::SetPageNumberInformation(Single YPosition, const QString& Text, Word Alignment,
                                               bool IncludeTotal, const QString& FontName,
                                               Word FontSize, gdi::vcl::TFontStyles FontStyle) {
-  if (PrintingOK)
+  if (FTarget.PrintingOK)
     SetPageNumberSettings(YPosition, Text, Alignment, IncludeTotal,
-                          MakeFont(FontName, FontSize, FontStyle, TheCanvas().Font().Color()));
+                          MakeFont(FontName, FontSize, FontStyle, FTarget.Canvas().Font().Color()));
 }
 
-void TMWPrintObject::SetPageNumberInfo(Single YPosition, const QString& Text, Word Alignment,
+void TPageFurniture::SetPageNumberInfo(Single YPosition, const QString& Text, Word Alignment,
                                        bool IncludeTotal, const gdi::vcl::TFont& Font) {
-  if (PrintingOK)
+  if (FTarget.PrintingOK)
     SetPageNumberSettings(YPosition, Text, Alignment, IncludeTotal, Font);
 }
 
-void TMWPrintObject::ClearAreas() {
+void TPageFurniture::ClearAreas() {
   for (auto* lines : {&Header, &Footer}) {
     for (THeaderFooterLine& line : *lines) {
       line.Text.clear();
@@ -153,80 +155,95 @@ void TMWPrintObject::ClearAreas() {
   PageNumber.Font.reset();
 }
 
+void TPageFurniture::ClearForRun() {
+  for (auto* lines : {&Header, &Footer}) {
+    for (THeaderFooterLine& line : *lines)
+      line.Text.clear();
+  }
+  for (TAreaCoordinates* area : {&HeaderCoordinates, &FooterCoordinates}) {
+    area->Boxed = false;
+    area->Shading = 0;
+  }
+  PageNumber.Text.clear();
+}
+
 // --- Writing ----------------------------------------------------------------------------------
 
-void TMWPrintObject::WriteArea(TArea area) {
-  if (!PrintingOK)
+void TPageFurniture::WriteArea(TArea area) {
+  if (!FTarget.PrintingOK)
     return;
   const bool footer = area == TArea::Footer;
   const TAreaCoordinates& box = footer ? FooterCoordinates : HeaderCoordinates;
-  const bool paging = AutoPaging;
+  const bool paging = FGeometry.AutomaticPaging();
   if (footer) {
     // A footer sits below the detail area and must never break the page.
-    SaveCurrentFont();
-    AutoPaging = false;
+    FText.SaveCurrentFont();
+    FGeometry.SetAutomaticPaging(false);
   }
   if (box.Boxed) {
     if (box.Shading > 0)
-      DrawBoxShade(box.XTop, box.YTop, box.XBottom, box.YBottom, box.LineWidth, box.Shading);
+      FGraphics.DrawBoxShade(box.XTop, box.YTop, box.XBottom, box.YBottom, box.LineWidth,
+                             box.Shading);
     else
-      DrawBox(box.XTop, box.YTop, box.XBottom, box.YBottom, box.LineWidth);
+      FGraphics.DrawBox(box.XTop, box.YTop, box.XBottom, box.YBottom, box.LineWidth);
   }
   if (!footer)
-    SaveCurrentFont();
+    FText.SaveCurrentFont();
   for (const THeaderFooterLine& line : footer ? Footer : Header) {
     if (line.Text.isEmpty())
       continue;
-    SetFontInfo(*line.Font);
-    const std::int32_t w = TheCanvas().TextWidth(line.Text);
+    FText.SetFontInfo(*line.Font);
+    const std::int32_t w = FTarget.Canvas().TextWidth(line.Text);
     Single x = 0;
     switch (line.Alignment) {
-      case kLeftAligned:
+      case TTextWriter::kLeftAligned:
         x = box.XTop;
         break;
-      case kCentred:
-        if (Measure == mtPixels)
+      case TTextWriter::kCentred:
+        if (FGeometry.Measurement() == mtPixels)
           x = static_cast<Single>(TruncToInt32(box.XTop + (box.XBottom - box.XTop) / 2)) -
               static_cast<Single>(w) / 2;
         else
           x = box.XTop + (box.XBottom - box.XTop) / 2 -
-              (Measure == mtMM ? PixelsToMMHorizontal(w / 2) : PixelsToInchesHorizontal(w / 2));
+              (FGeometry.Measurement() == mtMM ? FGeometry.PixelsToMMHorizontal(w / 2)
+                                               : FGeometry.PixelsToInchesHorizontal(w / 2));
         break;
-      case kRightAligned:
-        x = box.XBottom - (Measure == mtPixels ? static_cast<Single>(w)
-                           : Measure == mtMM   ? PixelsToMMHorizontal(w)
-                                               : PixelsToInchesHorizontal(w));
+      case TTextWriter::kRightAligned:
+        x = box.XBottom - (FGeometry.Measurement() == mtPixels ? static_cast<Single>(w)
+                           : FGeometry.Measurement() == mtMM
+                               ? FGeometry.PixelsToMMHorizontal(w)
+                               : FGeometry.PixelsToInchesHorizontal(w));
         break;
       default:
         continue;
     }
-    WriteLine(x, line.YPosition, line.Text);
+    FText.WriteLine(x, line.YPosition, line.Text);
   }
-  RestoreCurrentFont();
+  FText.RestoreCurrentFont();
   if (footer)
-    AutoPaging = paging;
+    FGeometry.SetAutomaticPaging(paging);
 }
 
-void TMWPrintObject::WriteHeader() {
+void TPageFurniture::WriteHeader() {
   WriteArea(TArea::Header);
 }
 
-void TMWPrintObject::WriteFooter() {
+void TPageFurniture::WriteFooter() {
   WriteArea(TArea::Footer);
 }
 
-QString TMWPrintObject::PageNumberText(std::int32_t page) const {
+QString TPageFurniture::PageNumberText(std::int32_t page) const {
   std::optional<QString> formatted = FormatWithInteger(PageNumber.Text, page);
   if (!formatted)
     throw std::invalid_argument("page number format");
   QString text = *std::move(formatted);
   if (PageNumber.ShowTotalPages)
-    text += QStringLiteral(" of ") + QString::number(PrintRun().TotalPages);
+    text += QStringLiteral(" of ") + QString::number(FTarget.TotalPages());
   return text;
 }
 
-void TMWPrintObject::WritePageNumber() {
-  if (!PrintingOK || !PageNumbering || PageNumber.Text.isEmpty())
+void TPageFurniture::WritePageNumber() {
+  if (!FTarget.PrintingOK || !PageNumbering || PageNumber.Text.isEmpty())
     return;
   QString text;
   try {
@@ -235,51 +252,52 @@ void TMWPrintObject::WritePageNumber() {
     FWindows.ShowError(QStringLiteral("Error in page number formatting."));
     return;
   }
-  SaveCurrentFont();
-  SetFontInfo(*PageNumber.Font);
-  const bool paging = AutoPaging;
-  SetAutoPaging(false);
-  if (DryRun)
-    RecordedPages().StoreGeneral(commWritePage);
+  FText.SaveCurrentFont();
+  FText.SetFontInfo(*PageNumber.Font);
+  const bool paging = FGeometry.AutomaticPaging();
+  FGeometry.SetAutoPaging(false);
+  if (FTarget.DryRun)
+    FTarget.Pages().StoreGeneral(commWritePage);
   switch (PageNumber.Alignment) {
-    case kLeftAligned:
+    case TTextWriter::kLeftAligned:
       // The left margin in the caller's unit, as WriteLine takes it.
-      WriteLine(FromInches(LeftMarginInches(), TAxis::Horizontal), PageNumber.YPosition, text);
+      FText.WriteLine(FGeometry.FromInches(FGeometry.LeftMarginInches(), TAxis::Horizontal),
+                      PageNumber.YPosition, text);
       break;
-    case kCentred:
-      WriteLineCenter(PageNumber.YPosition, text);
+    case TTextWriter::kCentred:
+      FText.WriteLineCenter(PageNumber.YPosition, text);
       break;
-    case kRightAligned:
-      WriteLineRight(PageNumber.YPosition, text);
+    case TTextWriter::kRightAligned:
+      FText.WriteLineRight(PageNumber.YPosition, text);
       break;
     default:
       break;
   }
-  SetAutoPaging(paging);
-  RestoreCurrentFont();
+  FGeometry.SetAutoPaging(paging);
+  FText.RestoreCurrentFont();
 }
 
-void TMWPrintObject::WritePageFurniture() {
+void TPageFurniture::WritePageFurniture() {
   WriteHeader();
   WriteFooter();
   WritePageNumber();
 }
 
-std::int32_t TMWPrintObject::CurrentPageNumber() {
-  if (PreviewMode && PrintRun().PreviewWindow)
-    return PrintRun().PreviewWindow->GetPageNumber();
+std::int32_t TPageFurniture::CurrentPageNumber() {
+  if (FTarget.PreviewMode && FTarget.PreviewWindow())
+    return FTarget.PreviewWindow()->GetPageNumber();
   return FPrinter.PageNumber();
 }
 
-std::int32_t TMWPrintObject::GetPageNumber() {
-  if (ImagePrinting || !PrintingOK)
+std::int32_t TPageFurniture::GetPageNumber() {
+  if (FTarget.ImagePrinting || !FTarget.PrintingOK)
     return -1;
   return CurrentPageNumber();
 }
 
 // --- Replay -----------------------------------------------------------------------------------
 
-std::int32_t TMWPrintObject::ReplayPageNumber(const TMWPageList& page, std::int32_t index,
+std::int32_t TPageFurniture::ReplayPageNumber(const TMWPageList& page, std::int32_t index,
                                               std::int32_t pageNumber) {
   std::int32_t next = index + 1;
   const auto nextIs = [&](CommandSet kind) {
@@ -288,21 +306,21 @@ std::int32_t TMWPrintObject::ReplayPageNumber(const TMWPageList& page, std::int3
   };
   const auto applyMeasure = [&] {
     if (nextIs(commMeasure))
-      SetMeasure(
+      FGeometry.SetMeasure(
           static_cast<MeasureType>(static_cast<const TMWMeasure&>(*page.Get(next++)).Value()));
   };
   if (nextIs(commTab))
-    SetTab(static_cast<const TMWTab&>(*page.Get(next++)).Tab());
+    FGeometry.SetTab(static_cast<const TMWTab&>(*page.Get(next++)).Tab());
   applyMeasure();
   if (nextIs(commSetY))
-    SetYPosition(static_cast<const TMWSetY&>(*page.Get(next++)).yPosition());
+    FGeometry.SetYPosition(static_cast<const TMWSetY&>(*page.Get(next++)).yPosition());
   applyMeasure();
   if (!nextIs(commText))
     throw std::logic_error("The page number's text is missing after its marker.");
   const auto& recorded = static_cast<const TMWText&>(*page.Get(next));
-  const TBrushKeeper brushKeeper(TheCanvas());
-  TheCanvas().Brush().SetColor(recorded.BrushColor());
-  WriteLine(recorded.X(), recorded.Y(), PageNumberText(pageNumber));
+  const TBrushKeeper brushKeeper(FTarget.Canvas());
+  FTarget.Canvas().Brush().SetColor(recorded.BrushColor());
+  FText.WriteLine(recorded.X(), recorded.Y(), PageNumberText(pageNumber));
   return next;
 }
 
