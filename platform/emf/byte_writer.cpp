@@ -7,11 +7,13 @@ namespace quenda::emf {
 
 namespace {
 
+// Grows the array in place: QByteArray::append of a few bytes takes its general insertion path,
+// which costs a metafile's recording more than its encoding does.
 template <typename T>
 void Append(QByteArray& target, T value) {
-  char bytes[sizeof(T)];
-  qToLittleEndian(value, bytes);
-  target.append(bytes, sizeof(T));
+  const qsizetype end = target.size();
+  target.resize(end + static_cast<qsizetype>(sizeof(T)));
+  qToLittleEndian(value, target.data() + end);
 }
 
 }  // namespace
