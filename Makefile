@@ -29,9 +29,11 @@ demo: build
 run: demo
 	@bash scripts/run-quenda.sh $(BUILD_DIR)/bin
 
+# The private PostgreSQL server of the tests is stopped whatever ctest's outcome.
 test: build
-	@bash scripts/test-services.sh
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@bash scripts/test-services.sh $(BUILD_DIR)
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300; \
+	  status=$$?; bash $(CURDIR)/scripts/test-services.sh --stop $(BUILD_DIR); exit $$status
 
 # The Debian package, in build/package/.
 package: build

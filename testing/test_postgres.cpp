@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QUuid>
 #include <memory>
@@ -109,7 +110,12 @@ QStringList TTestDatabase::Query(const QString& sql) const {
   return Run(Connect(server_, name_).get(), sql);
 }
 
-TOwnTestServer::TOwnTestServer(QString folder) : folder_(std::move(folder)) {}
+TOwnTestServer::TOwnTestServer(QString folder) : folder_(std::move(folder)) {
+  // As root the server runs as postgres, which must reach its folder through a private
+  // temporary one.
+  const QString parent = QFileInfo(folder_).absolutePath();
+  QFile::setPermissions(parent, QFile::permissions(parent) | QFileDevice::ExeOther);
+}
 
 TOwnTestServer::~TOwnTestServer() {
   RunScript(QStringLiteral("stop"), folder_, nullptr);

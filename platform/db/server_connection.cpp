@@ -1,6 +1,7 @@
 #include "platform/db/server_connection.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sodium.h>
 
 #include <QCoreApplication>
@@ -112,6 +113,8 @@ struct TServerConnection::Impl {
       password.ProtectNoAccess();
     if (conn == nullptr)
       throw EConnectionError(Message(QStringLiteral("cannot connect: out of memory")).toStdString());
+    // Notices (a server shutting down says so) are not for the terminal.
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     if (PQstatus(conn) != CONNECTION_OK) {
       const QString why = LibpqText(conn);
       Finish();
@@ -182,6 +185,19 @@ struct TServerConnection::Impl {
         Qt::QueuedConnection);
   }
 
+  // Reads what the server sent while the connection was idle: a server that shut down said so
+  // and closed the socket, which only reading shows.
+  bool StillConnected() {
+    for (int reads = 0; reads < 4 && PQstatus(conn) == CONNECTION_OK; ++reads) {
+      pollfd socket{PQsocket(conn), POLLIN, 0};
+      if (::poll(&socket, 1, 0) <= 0)
+        break;
+      if (PQconsumeInput(conn) == 0)
+        return false;
+    }
+    return PQstatus(conn) == CONNECTION_OK;
+  }
+
   // Makes sure a connection is there before a statement goes out: a connection the server
   // has closed meanwhile (it said so on the socket) is made again.
   void EnsureConnected() {
@@ -189,10 +205,9 @@ struct TServerConnection::Impl {
       Connect();
       return;
     }
-    if (PQstatus(conn) == CONNECTION_OK && PQconsumeInput(conn) != 0) {
+    if (StillConnected()) {
       Deliver();
-      if (PQstatus(conn) == CONNECTION_OK)
-        return;
+      return;
     }
     notifier.reset();
     PQreset(conn);
