@@ -88,7 +88,7 @@ QUENDA_TEST_PG_USER=quenda_test
 QUENDA_TEST_PG_PASSWORD=$password
 QUENDA_TEST_PG_ROOTCERT=$dir/server.crt
 EOF
-else
+elif ! as_server "$bin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
   as_server "$bin/pg_ctl" -D "$data" -l "$dir/server.log" -w start >/dev/null
 fi
 echo "test-postgres: PostgreSQL listening on 127.0.0.1:$(sed -n 's/^QUENDA_TEST_PG_PORT=//p' "$dir/postgres.env") (data in $data)"
