@@ -19,14 +19,6 @@ if(QUENDA_BUILD_TESTS)
   add_library(quenda_test_reading STATIC ${CMAKE_SOURCE_DIR}/testing/reading.cpp)
   quenda_public_headers(quenda_test_reading testing)
   target_link_libraries(quenda_test_reading PUBLIC GTest::gtest Qt6::Gui)
-  # The private PostgreSQL server that scripts/test-services.sh starts, a database per test.
-  pkg_check_modules(TEST_LIBPQ REQUIRED IMPORTED_TARGET libpq)
-  add_library(quenda_test_postgres STATIC ${CMAKE_SOURCE_DIR}/testing/test_postgres.cpp)
-  quenda_public_headers(quenda_test_postgres testing)
-  target_link_libraries(quenda_test_postgres PUBLIC Qt6::Core PRIVATE PkgConfig::TEST_LIBPQ)
-  target_compile_definitions(quenda_test_postgres PRIVATE
-    QUENDA_TEST_POSTGRES_ENV="${CMAKE_BINARY_DIR}/test-postgres/postgres.env"
-    QUENDA_TEST_POSTGRES_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/test-postgres.sh")
   add_library(quenda_gui_test_main STATIC ${CMAKE_SOURCE_DIR}/testing/qt_gui_gtest_main.cpp)
   quenda_public_headers(quenda_gui_test_main testing)
   target_link_libraries(quenda_gui_test_main PUBLIC GTest::gtest GTest::gmock Qt6::Gui Qt6::Test)
@@ -55,3 +47,14 @@ function(quenda_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "${env}")
 endfunction()
+# The private PostgreSQL server of scripts/test-postgres.sh (make test and make bench start one
+# for their build), a database per test or benchmark run.
+if(QUENDA_BUILD_TESTS OR QUENDA_BUILD_BENCH)
+  pkg_check_modules(TEST_LIBPQ REQUIRED IMPORTED_TARGET libpq)
+  add_library(quenda_test_postgres STATIC ${CMAKE_SOURCE_DIR}/testing/test_postgres.cpp)
+  quenda_public_headers(quenda_test_postgres testing)
+  target_link_libraries(quenda_test_postgres PUBLIC Qt6::Core PRIVATE PkgConfig::TEST_LIBPQ)
+  target_compile_definitions(quenda_test_postgres PRIVATE
+    QUENDA_TEST_POSTGRES_ENV="${CMAKE_BINARY_DIR}/test-postgres/postgres.env"
+    QUENDA_TEST_POSTGRES_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/test-postgres.sh")
+endif()
