@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "bench/clients_table.h"
 #include "platform/db/database.h"
 #include "platform/db/keyring.h"
 #include "platform/db/table.h"
@@ -22,19 +23,10 @@ namespace {
 
 using namespace quenda::db;
 
-const QString kPassword = QStringLiteral("20261215");
+using quenda::bench::ClientesDef;
+const QString& kPassword = quenda::bench::kBenchPassword;
 constexpr int kClients = 1000;
 constexpr int kAgents = 50;
-
-TTableDef ClientesDef() {
-  return {"Clientes",
-          {{"Key", TFieldType::ftInteger, 0},
-           {"Id", TFieldType::ftAutoInc, 0},
-           {"Nombre", TFieldType::ftString, 125},
-           {"Movil", TFieldType::ftString, 40},
-           {"Direccion", TFieldType::ftString, 200}},
-          {{"ByKey", "Key"}}};
-}
 
 // Where the benchmarks' register lies: a sealed file to copy, and a database on the server.
 struct TRegisters {
@@ -123,13 +115,25 @@ void BM_RangeSwitches(benchmark::State& state, TBackEnd backEnd) {
 
 // Real time: four clients at once are judged by the wall clock, as the offices see it.
 BENCHMARK_CAPTURE(BM_Posts, SealedFile, TBackEnd::SealedFile)
-    ->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Posts, PostgreSQL, TBackEnd::PostgreSQL)
-    ->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RangeSwitches, SealedFile, TBackEnd::SealedFile)
-    ->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RangeSwitches, PostgreSQL, TBackEnd::PostgreSQL)
-    ->Threads(1)->Threads(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
+    ->Threads(1)
+    ->Threads(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

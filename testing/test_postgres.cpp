@@ -2,9 +2,12 @@
 
 #include <libpq-fe.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QUuid>
 #include <memory>
 #include <stdexcept>
@@ -17,8 +20,9 @@ std::optional<TTestServer> ReadEnvFile(const QString& fileName, QString* why) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) {
     if (why != nullptr)
-      *why = QStringLiteral("no test PostgreSQL server: %1 is missing (run "
-                            "scripts/test-services.sh, as make test does)")
+      *why = QStringLiteral(
+                 "no test PostgreSQL server: %1 is missing (run "
+                 "scripts/test-services.sh, as make test does)")
                  .arg(fileName);
     return std::nullopt;
   }
@@ -89,10 +93,23 @@ std::optional<TTestServer> FindTestServer(QString* why) {
   return ReadEnvFile(QStringLiteral(QUENDA_TEST_POSTGRES_ENV), why);
 }
 
+std::unique_ptr<TTestDatabase> NewTestDatabase(QString* why) {
+  const std::optional<TTestServer> server = FindTestServer(why);
+  return server ? std::make_unique<TTestDatabase>(*server) : nullptr;
+}
+
+bool RunEventsUntil(const std::function<bool()>& done) {
+  QDeadlineTimer deadline(10000);
+  while (!done() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(5);
+  }
+  return done();
+}
+
 TTestDatabase::TTestDatabase(TTestServer server)
     : server_(std::move(server)),
-      name_(QStringLiteral("quenda_test_") +
-            QUuid::createUuid().toString(QUuid::Id128).left(16)) {
+      name_(QStringLiteral("quenda_test_") + QUuid::createUuid().toString(QUuid::Id128).left(16)) {
   Run(Connect(server_, QStringLiteral("postgres")).get(),
       QStringLiteral("CREATE DATABASE \"%1\"").arg(name_));
 }

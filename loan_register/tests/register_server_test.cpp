@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include "loan_register/demo_data.h"
 #include "loan_register/form1.h"
@@ -25,29 +23,11 @@
 namespace quenda::loan_register::testing {
 namespace {
 
-using ::testing::AllOf;
-using ::testing::HasSubstr;
+using quenda::testing::RunEventsUntil;
 using quenda::testing::TTestDatabase;
 using quenda::testing::TTestServer;
-
-bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(10000);
-  while (!done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(5);
-  }
-  return done();
-}
-
-std::unique_ptr<TTestDatabase> NewServerDatabase() {
-  QString why;
-  const std::optional<TTestServer> server = quenda::testing::FindTestServer(&why);
-  if (!server) {
-    ADD_FAILURE() << why.toStdString();
-    return nullptr;
-  }
-  return std::make_unique<TTestDatabase>(*server);
-}
+using ::testing::AllOf;
+using ::testing::HasSubstr;
 
 dbwidgets::TDBEdit* EditOf(TForm1& form, const QString& field, db::TTable& table) {
   for (auto* line : form.findChildren<QLineEdit*>()) {
@@ -63,8 +43,9 @@ dbwidgets::TDBEdit* EditOf(TForm1& form, const QString& field, db::TTable& table
 class RegisterOnServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    server = NewServerDatabase();
-    ASSERT_TRUE(server);
+    QString why;
+    server = quenda::testing::NewTestDatabase(&why);
+    ASSERT_TRUE(server) << why.toStdString();
     qputenv(kServerUrlVariable, server->Url().toUtf8());
     previousSink_ = app::SetMessageSink(
         [this](app::TMessageKind, const QString& text) { Messages.push_back(text); });
@@ -111,8 +92,7 @@ TEST_F(RegisterOnServer, TwoWindowsSeeEachOthersPostsKeepingTheirPlace) {
   ASSERT_EQ(second->tClientes.RecordCount(), 2);
 
   // The first office gives Dulvo a new client and moves an agent to another city.
-  QTest::mouseClick(first->DBNavigator2->Button(dbwidgets::TNavigateBtn::nbInsert),
-                    Qt::LeftButton);
+  QTest::mouseClick(first->DBNavigator2->Button(dbwidgets::TNavigateBtn::nbInsert), Qt::LeftButton);
   first->tClientes.SetFieldValue("Nombre", "Diego Ruiz");
   Post(first->DBNavigator2);
   first->tAgente.Last();
@@ -120,16 +100,16 @@ TEST_F(RegisterOnServer, TwoWindowsSeeEachOthersPostsKeepingTheirPlace) {
   Post(first->DBNavigator1);
   ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 
-  ASSERT_TRUE(WaitFor([&] { return second->DBGrid2->model()->rowCount() == 3; }));
+  ASSERT_TRUE(RunEventsUntil([&] { return second->DBGrid2->model()->rowCount() == 3; }));
   EXPECT_EQ(second->tClientes.AsInteger("Id"), place);
   EXPECT_EQ(second->DBGrid2->currentIndex().row(), second->tClientes.RecNo());
-  ASSERT_TRUE(WaitFor([&] { return second->tAgente.ValueAt(2, "Ciudad") == "Oaxaca"; }));
+  ASSERT_TRUE(RunEventsUntil([&] { return second->tAgente.ValueAt(2, "Ciudad") == "Oaxaca"; }));
   EXPECT_EQ(second->tAgente.RecNo(), 0);
 
   // And back: the second office's post reaches the first window.
   second->tClientes.SetFieldValue("Movil", "555 0101");
   Post(second->DBNavigator2);
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(RunEventsUntil([&] {
     return first->tClientes.Locate("Id", place) && first->tClientes.AsString("Movil") == "555 0101";
   }));
 }
@@ -147,14 +127,12 @@ TEST_F(RegisterOnServer, AConflictingPostIsRefusedAndTheEditStaysInTheFields) {
   QTest::keyClicks(city, "Oaxaca");
   Post(first->DBNavigator1);
   ASSERT_FALSE(Messages.isEmpty());
-  EXPECT_THAT(Messages.back().toStdString(),
-              AllOf(HasSubstr("Key 1"), HasSubstr("Dulvo Rova"),
-                    HasSubstr("changed in another office")));
+  EXPECT_THAT(Messages.back().toStdString(), AllOf(HasSubstr("Key 1"), HasSubstr("Dulvo Rova"),
+                                                   HasSubstr("changed in another office")));
   EXPECT_EQ(first->tAgente.State(), db::TDataSetState::dsEdit);
   EXPECT_EQ(city->text(), "Oaxaca");
 
-  QTest::mouseClick(first->DBNavigator1->Button(dbwidgets::TNavigateBtn::nbCancel),
-                    Qt::LeftButton);
+  QTest::mouseClick(first->DBNavigator1->Button(dbwidgets::TNavigateBtn::nbCancel), Qt::LeftButton);
   EXPECT_EQ(city->text(), "Puebla");
 }
 
@@ -171,13 +149,15 @@ constexpr char kFilesPassword[] = "20261215";
 class RegisterMigration : public ::testing::Test {
  protected:
   void SetUp() override {
-    server = NewServerDatabase();
-    ASSERT_TRUE(server);
+    QString why;
+    server = quenda::testing::NewTestDatabase(&why);
+    ASSERT_TRUE(server) << why.toStdString();
     // The server's password where libpq looks for it: migrate reads it nowhere else.
     QFile pgpass(dir.filePath("pgpass"));
     ASSERT_TRUE(pgpass.open(QIODevice::WriteOnly));
     const TTestServer& s = server->Server();
-    pgpass.write(QStringLiteral("%1:%2:*:%3:%4\n").arg(s.Host, s.Port, s.User, s.Password).toUtf8());
+    pgpass.write(
+        QStringLiteral("%1:%2:*:%3:%4\n").arg(s.Host, s.Port, s.User, s.Password).toUtf8());
     pgpass.close();
     pgpass.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
@@ -200,8 +180,7 @@ class RegisterMigration : public ::testing::Test {
             QString::fromUtf8(process.readAllStandardError())};
   }
 
-  TToolRun Register(const QStringList& args,
-                    const QList<std::pair<QString, QString>>& extra = {}) {
+  TToolRun Register(const QStringList& args, const QList<std::pair<QString, QString>>& extra = {}) {
     return Run(QUENDA_REGISTER_TOOL, args, extra);
   }
 
@@ -224,9 +203,8 @@ TEST_F(RegisterMigration, TheDemoRegisterGoesToTheServerAndBackUnchanged) {
   // The same register three ways: the demo files, the server, the files made from the server.
   const TToolRun fromFiles = Register({"export", Folder("demo")});
   const TToolRun fromBack = Register({"export", Folder("back")});
-  const TToolRun fromServer =
-      Register({"export", Folder("demo")},
-               {{"QUENDA_DB_URL", server->Url()}, {"QUENDA_DB_PASSWORD", ""}});
+  const TToolRun fromServer = Register(
+      {"export", Folder("demo")}, {{"QUENDA_DB_URL", server->Url()}, {"QUENDA_DB_PASSWORD", ""}});
   ASSERT_EQ(fromServer.exitCode, 0) << fromServer.err.toStdString();
   EXPECT_EQ(fromFiles.out.count('\n'), 7);
   EXPECT_EQ(fromBack.out, fromFiles.out);
@@ -237,9 +215,8 @@ TEST_F(RegisterMigration, TheDemoRegisterGoesToTheServerAndBackUnchanged) {
   EXPECT_EQ(added.out.trimmed(), "4") << added.err.toStdString();
 
   // And the report tool reads the server the same way.
-  const TToolRun report =
-      Run(QUENDA_REPORT_TOOL, {Folder("demo"), "-o", Folder("report.pdf")},
-          {{"QUENDA_DB_URL", server->Url()}, {"QUENDA_DB_PASSWORD", ""}});
+  const TToolRun report = Run(QUENDA_REPORT_TOOL, {Folder("demo"), "-o", Folder("report.pdf")},
+                              {{"QUENDA_DB_URL", server->Url()}, {"QUENDA_DB_PASSWORD", ""}});
   EXPECT_EQ(report.exitCode, 0) << report.err.toStdString();
   QFile pdf(Folder("report.pdf"));
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));

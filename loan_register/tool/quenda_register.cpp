@@ -40,7 +40,8 @@ const char kUsage[] =
     "  summary DIR                                        one tab-separated line per loan\n"
     "  import DIR FILE.csv [--dry-run]                    add a CSV file's agents, clients and\n"
     "                                                     loans, none if a row is bad (--dry-run:\n"
-    "                                                     only check); its header names the columns\n"
+    "                                                     only check); its header names the "
+    "columns\n"
     "                                                     agent,clabe,city,company,slogan,client,\n"
     "                                                     mobile,address,date,capital,rate\n"
     "  export DIR [-o FILE.csv]                           the register as CSV, with each loan's\n"
@@ -48,8 +49,10 @@ const char kUsage[] =
     "                                                     cost (standard output without -o)\n"
     "  snapshot DIR OUTDIR                                render the window's tabs to PNG\n"
     "  migrate DIR postgresql://HOST/DB[?...]             copy the register in DIR into an empty\n"
-    "  migrate postgresql://HOST/DB[?...] DIR             PostgreSQL database, or back into a folder\n"
-    "                                                     without one, then compare them row by row\n"
+    "  migrate postgresql://HOST/DB[?...] DIR             PostgreSQL database, or back into a "
+    "folder\n"
+    "                                                     without one, then compare them row by "
+    "row\n"
     "The password comes from QUENDA_DB_PASSWORD, or is asked on the terminal.\n"
     "With QUENDA_DB_URL=postgresql://HOST/DB[?...] set, every command uses the register in that\n"
     "PostgreSQL database (DIR then holds only the picture), and QUENDA_DB_PASSWORD, else\n"
@@ -132,8 +135,8 @@ void ExpectArguments(const QStringList& args, int count) {
 QString FilesPassword(bool newFiles) {
   std::optional<QString> password = quenda::app::TakePasswordFromEnvironment();
   if (!password) {
-    password = newFiles ? quenda::app::AskNewPasswordOnTerminal()
-                        : quenda::app::AskPasswordOnTerminal();
+    password =
+        newFiles ? quenda::app::AskNewPasswordOnTerminal() : quenda::app::AskPasswordOnTerminal();
   }
   if (!password) {
     throw std::runtime_error("no database password: set QUENDA_DB_PASSWORD");
@@ -206,8 +209,8 @@ void PrintImportCounts(const TImportCounts& counts, const QString& how) {
 }
 
 int Run(const QString& command, const QStringList& args) {
-  static const QStringList commands{"init",   "add-agent", "add-client", "add-loan", "summary",
-                                    "snapshot", "import",   "export",     "migrate"};
+  static const QStringList commands{"init",     "add-agent", "add-client", "add-loan", "summary",
+                                    "snapshot", "import",    "export",     "migrate"};
   if (!commands.contains(command)) {
     quenda::app::RefuseCommand(command);
   }

@@ -112,9 +112,11 @@ struct TServerConnection::Impl {
     if (!password.Empty())
       password.ProtectNoAccess();
     if (conn == nullptr)
-      throw EConnectionError(Message(QStringLiteral("cannot connect: out of memory")).toStdString());
+      throw EConnectionError(
+          Message(QStringLiteral("cannot connect: out of memory")).toStdString());
     // Notices (a server shutting down says so) are not for the terminal.
-    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
     if (PQstatus(conn) != CONNECTION_OK) {
       const QString why = LibpqText(conn);
       Finish();
@@ -144,7 +146,8 @@ struct TServerConnection::Impl {
   }
 
   void ListenOn(const QByteArray& channel) {
-    char* quoted = PQescapeIdentifier(conn, channel.constData(), static_cast<size_t>(channel.size()));
+    char* quoted =
+        PQescapeIdentifier(conn, channel.constData(), static_cast<size_t>(channel.size()));
     if (quoted == nullptr)
       return;
     PQclear(PQexec(conn, (QByteArray("LISTEN ") + quoted).constData()));
@@ -222,8 +225,7 @@ struct TServerConnection::Impl {
   }
 };
 
-TServerConnection::TServerConnection(TServerAddress address, const QString& password,
-                                     bool readOnly)
+TServerConnection::TServerConnection(TServerAddress address, const QString& password, bool readOnly)
     : d(std::make_unique<Impl>()) {
   InitSodium();
   d->address = std::move(address);
@@ -264,7 +266,8 @@ TServerResult TServerConnection::Exec(const QString& sql, const std::vector<TSer
     // libpq sends text parameters up to their first NUL: such a value would arrive cut.
     if (!param.Null && param.Text.contains('\0'))
       throw EDatabaseError(
-          message(QStringLiteral("a value holding a NUL character cannot be stored")).toStdString());
+          message(QStringLiteral("a value holding a NUL character cannot be stored"))
+              .toStdString());
     types.push_back(param.Type);
     values.push_back(param.Null ? nullptr : param.Text.constData());
   }

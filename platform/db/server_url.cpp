@@ -37,9 +37,17 @@ bool HoldsPassword(const QString& url) {
   return at >= 0 && authority.left(at).contains(QLatin1Char(':'));
 }
 
-const QStringList kAccepted{"host",    "hostaddr",    "port",    "dbname",
-                            "user",    "sslmode",     "sslrootcert",
-                            "sslcert", "sslkey",      "sslcrl",  "connect_timeout",
+const QStringList kAccepted{"host",
+                            "hostaddr",
+                            "port",
+                            "dbname",
+                            "user",
+                            "sslmode",
+                            "sslrootcert",
+                            "sslcert",
+                            "sslkey",
+                            "sslcrl",
+                            "connect_timeout",
                             "application_name"};
 
 }  // namespace
@@ -53,15 +61,16 @@ TServerAddress ParseServerUrl(const QString& url) {
   if (!IsServerUrl(url))
     Refuse(QStringLiteral("it must start with postgresql://"));
   if (HoldsPassword(url))
-    Refuse(QStringLiteral("it holds a password; give it in QUENDA_DB_PASSWORD or ~/.pgpass, "
-                          "never in the URL"));
+    Refuse(
+        QStringLiteral("it holds a password; give it in QUENDA_DB_PASSWORD or ~/.pgpass, "
+                       "never in the URL"));
   char* error = nullptr;
   const QByteArray utf8 = url.toUtf8();
   std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(
       PQconninfoParse(utf8.constData(), &error), &PQconninfoFree);
   if (!options) {
-    const QString why = error != nullptr ? QString::fromUtf8(error).trimmed()
-                                         : QStringLiteral("out of memory");
+    const QString why =
+        error != nullptr ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
     PQfreemem(error);
     Refuse(QStringLiteral("not a valid PostgreSQL URL (%1)").arg(why));
   }
@@ -75,8 +84,9 @@ TServerAddress ParseServerUrl(const QString& url) {
     const QString keyword = QString::fromUtf8(option->keyword);
     const QString value = QString::fromUtf8(option->val);
     if (keyword == QLatin1String("password"))
-      Refuse(QStringLiteral("it holds a password; give it in QUENDA_DB_PASSWORD or ~/.pgpass, "
-                            "never in the URL"));
+      Refuse(
+          QStringLiteral("it holds a password; give it in QUENDA_DB_PASSWORD or ~/.pgpass, "
+                         "never in the URL"));
     if (!kAccepted.contains(keyword))
       Refuse(QStringLiteral("the parameter \"%1\" is not accepted (only %2)")
                  .arg(keyword, kAccepted.join(QStringLiteral(", "))));
@@ -101,8 +111,9 @@ TServerAddress ParseServerUrl(const QString& url) {
   const bool local = std::all_of(hosts.begin(), hosts.end(), IsLocalHost);
   if (sslmode == QLatin1String("disable")) {
     if (!local)
-      Refuse(QStringLiteral("sslmode=disable is accepted only for a server on this machine; "
-                            "another one is reached with sslmode=verify-full"));
+      Refuse(
+          QStringLiteral("sslmode=disable is accepted only for a server on this machine; "
+                         "another one is reached with sslmode=verify-full"));
   } else if (sslmode != QLatin1String("verify-full")) {
     Refuse(QStringLiteral("sslmode=%1 does not check the server's certificate and name; use "
                           "verify-full (the default)")

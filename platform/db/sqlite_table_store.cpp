@@ -58,10 +58,9 @@ class TStatement {
           break;
         case TFieldType::ftString:
         case TFieldType::ftDate: {
-          const QByteArray utf8 = (type == TFieldType::ftDate
-                                       ? value.toDate().toString(kDateFormat)
-                                       : value.toString())
-                                      .toUtf8();
+          const QByteArray utf8 =
+              (type == TFieldType::ftDate ? value.toDate().toString(kDateFormat) : value.toString())
+                  .toUtf8();
           rc = sqlite3_bind_text64(stmt_, index, utf8.constData(),
                                    static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
                                    SQLITE_UTF8);
@@ -191,7 +190,7 @@ class TSqliteTableStore final : public TTableStore {
 
   TStoredRow Insert(const std::vector<const TFieldDef*>& fields,
                     const std::vector<QVariant>& values) override {
-    TStatement stmt(Handle(), InsertSql(fields), fail_);
+    TStatement stmt(Handle(), InsertSql(def_, fields, QLatin1Char('?')), fail_);
     stmt.BindAll(fields, values);
     stmt.Step();
     TStoredRow row;
@@ -222,24 +221,24 @@ class TSqliteTableStore final : public TTableStore {
 
   void Delete(const TStoredRow& row) override {
     {
-      TStatement stmt(Handle(),
-                      QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(QuoteIdentifier(def_.Name)),
-                      fail_);
+      TStatement stmt(
+          Handle(),
+          QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(QuoteIdentifier(def_.Name)), fail_);
       stmt.Bind(1, row.RowId, TFieldType::ftInteger);
       stmt.Step();
     }
     db_.Commit();
   }
 
-  std::vector<qlonglong> InsertMany(const std::vector<const TFieldDef*>& fields,
-                                    const std::vector<std::vector<QVariant>>& records,
-                                    bool /*keepKeys: SQLite's AUTOINCREMENT follows given keys*/)
-      override {
+  std::vector<qlonglong> InsertMany(
+      const std::vector<const TFieldDef*>& fields,
+      const std::vector<std::vector<QVariant>>& records,
+      bool /*keepKeys: SQLite's AUTOINCREMENT follows given keys*/) override {
     std::vector<qlonglong> rowIds;
     rowIds.reserve(records.size());
     Run(QStringLiteral("BEGIN"));
     try {
-      TStatement stmt(Handle(), InsertSql(fields), fail_);
+      TStatement stmt(Handle(), InsertSql(def_, fields, QLatin1Char('?')), fail_);
       for (const std::vector<QVariant>& values : records) {
         stmt.Reset();
         stmt.BindAll(fields, values);
@@ -255,8 +254,8 @@ class TSqliteTableStore final : public TTableStore {
     return rowIds;
   }
 
-  void WatchOtherWriters(std::function<void()> /*changed: the file's lock admits no other*/)
-      override {}
+  void WatchOtherWriters(
+      std::function<void()> /*changed: the file's lock admits no other*/) override {}
 
  private:
   sqlite3* Handle() const {
@@ -290,19 +289,6 @@ class TSqliteTableStore final : public TTableStore {
     for (const TFieldDef& field : def_.Fields)
       list += QStringLiteral(", ") + QuoteIdentifier(field.Name);
     return list;
-  }
-
-  // The statement that inserts a record with these fields, numbered ?1.. in this order.
-  QString InsertSql(const std::vector<const TFieldDef*>& fields) const {
-    if (fields.empty())
-      return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(def_.Name));
-    QStringList names, values;
-    for (const TFieldDef* field : fields) {
-      names << QuoteIdentifier(field->Name);
-      values << QStringLiteral("?%1").arg(values.size() + 1);
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(QuoteIdentifier(def_.Name), names.join(", "), values.join(", "));
   }
 
   sqlite3_int64 SchemaVersion() {

@@ -36,7 +36,7 @@ struct TTable::Impl {
   std::vector<TStoredRow> rows;                // the view as stored
   // Another office changed the table while this one was editing: read it again after Cancel.
   bool stale = false;
-  int cur = -1;            // current row of the view (counting the record being inserted)
+  int cur = -1;  // current row of the view (counting the record being inserted)
   bool bof = true;
   bool eof = true;
 
@@ -317,8 +317,9 @@ struct TTable::Impl {
       const auto found = positions->second.find(stored.toLongLong());
       return found == positions->second.end() ? -1 : found->second;
     }
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [&](const TStoredRow& row) { return row.Values[column] == stored; });
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const TStoredRow& row) {
+      return row.Values[column] == stored;
+    });
     return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
   }
 
@@ -521,9 +522,8 @@ void TTable::Open() {
   d->ResolveIndex();
   if (!d->db.Connected())
     d->Fail(QStringLiteral("the database is not open"));
-  d->store = d->db.TableStore(d->def, [impl = d.get()](const QString& what) {
-    return impl->Message(what);
-  });
+  d->store = d->db.TableStore(
+      d->def, [impl = d.get()](const QString& what) { return impl->Message(what); });
   d->store->EnsureSchema();
   d->store->WatchOtherWriters([impl = d.get()] { impl->OtherWriterChanged(); });
   d->ResetRange();

@@ -36,10 +36,11 @@ enum class TDataChange {
   dcStateChanged,    // State() changed
 };
 
-// A table of a TDatabase (the sealed file or a server's database) with a current record, as the data-aware controls and the windows use
-// it. The table shows a view: all records, or under an active range only those whose index
-// field lies in [range start, range end], ordered by the selected index's field, then by row id
-// (by row id alone without an index). Every value reaches SQL as a bound parameter.
+// A table of a TDatabase (the sealed file or a server's database) with a current record, as the
+// data-aware controls and the windows use it. The table shows a view: all records, or under an
+// active range only those whose index field lies in [range start, range end], ordered by the
+// selected index's field, then by row id (by row id alone without an index). Every value reaches
+// SQL as a bound parameter.
 //
 // Fields of an empty view read as 0, 0.0, "" and a null date. While inserting, the new record
 // is part of the view at RecNo() (RecordCount() counts it), so a grid shows it where it will go.

@@ -4,6 +4,7 @@
 // sealed file's SQLite, a PostgreSQL server). Not part of the public interface.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -44,6 +45,22 @@ inline QString QuoteIdentifier(const QString& identifier) {
 // The index's SQL name, "<table>.<index>".
 inline QString IndexSqlName(const TTableDef& def, const TIndexDef& index) {
   return QuoteIdentifier(def.Name + QLatin1Char('.') + index.Name);
+}
+
+// The statement inserting a record of `def` with `fields`, their values numbered from 1 after
+// `placeholder` ("?" for SQLite, "$" for PostgreSQL) in this order.
+inline QString InsertSql(const TTableDef& def, const std::vector<const TFieldDef*>& fields,
+                         QChar placeholder) {
+  if (fields.empty())
+    return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(def.Name));
+  QStringList names, values;
+  for (const TFieldDef* field : fields) {
+    names << QuoteIdentifier(field->Name);
+    values << placeholder + QString::number(values.size() + 1);
+  }
+  return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+      .arg(QuoteIdentifier(def.Name), names.join(QStringLiteral(", ")),
+           values.join(QStringLiteral(", ")));
 }
 
 // The message of an error about the table: names the table and its database.

@@ -7,48 +7,26 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <functional>
 #include <limits>
 
-#include "testing/test_postgres.h"
 #include "test_support.h"
+#include "testing/test_postgres.h"
 
 namespace quenda::db::testing {
 namespace {
 
+using quenda::testing::RunEventsUntil;
+using quenda::testing::TTestDatabase;
+using quenda::testing::TTestServer;
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using quenda::testing::TTestDatabase;
-using quenda::testing::TTestServer;
-
-// A fresh database on the test server; fails the test when there is no server.
-std::unique_ptr<TTestDatabase> NewServerDatabase() {
-  QString why;
-  const std::optional<TTestServer> server = quenda::testing::FindTestServer(&why);
-  if (!server) {
-    ADD_FAILURE() << why.toStdString();
-    return nullptr;
-  }
-  return std::make_unique<TTestDatabase>(*server);
-}
 
 void OpenOnServer(TDatabase& db, const TTestDatabase& server, const QString& query = {}) {
   db.SetServerUrl(server.Url(query), server.Server().Password);
   db.Open();
-}
-
-// Runs the event loop until `done` holds or ten seconds have passed.
-bool WaitFor(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(10000);
-  while (!done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(5);
-  }
-  return done();
 }
 
 QStringList Column(TTable& table, const QString& field) {
@@ -69,8 +47,9 @@ class BothBackEnds : public ::testing::TestWithParam<TBackEnd> {
       OpenDb(db, scratch.File("Test.abs"));
       return;
     }
-    server = NewServerDatabase();
-    ASSERT_TRUE(server);
+    QString why;
+    server = quenda::testing::NewTestDatabase(&why);
+    ASSERT_TRUE(server) << why.toStdString();
     OpenOnServer(db, *server);
   }
 
@@ -220,10 +199,12 @@ TEST_P(BothBackEnds, InjectionThroughEveryFieldIsStoredVerbatim) {
 TEST_P(BothBackEnds, AppendRecordsAndCopiesKeepAllOrNone) {
   TTable clients(db, ClientesDef());
   clients.Open();
-  const std::vector<qlonglong> ids = clients.AppendRecords(
-      {"Key", "Nombre"}, {{1, "Uno"}, {2, "Dos"}, {1, "Tres"}});
+  const std::vector<qlonglong> ids =
+      clients.AppendRecords({"Key", "Nombre"}, {{1, "Uno"}, {2, "Dos"}, {1, "Tres"}});
   EXPECT_THAT(ids, ElementsAre(1, 2, 3));
-  EXPECT_THAT(ErrorOf([&] { clients.AppendRecords({"Key", "Nombre"}, {{1, "Ok"}, {"x", "Bad"}}); }),
+  EXPECT_THAT(ErrorOf([&] {
+                clients.AppendRecords({"Key", "Nombre"}, {{1, "Ok"}, {"x", "Bad"}});
+              }),
               HasSubstr("whole number"));
   EXPECT_EQ(clients.RecordCount(), 3);
 
@@ -261,20 +242,32 @@ INSTANTIATE_TEST_SUITE_P(Tables, BothBackEnds, ::testing::Values(TBackEnd::File,
 class ServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server = NewServerDatabase();
-    ASSERT_TRUE(server);
+    QString why;
+    server = quenda::testing::NewTestDatabase(&why);
+    ASSERT_TRUE(server) << why.toStdString();
   }
   std::unique_ptr<TTestDatabase> server;
 };
 
-TEST_F(ServerTest, ConnectsOverTlsWithTheCertificateChecked) {
-  TDatabase db;
-  OpenOnServer(db, *server);
-  TTable agents(db, AgenteDef());
-  agents.Open();
-  EXPECT_EQ(server->Query("SELECT count(*) FROM pg_stat_ssl JOIN pg_stat_activity USING (pid) "
-                          "WHERE application_name = 'quenda' AND ssl"),
-            QStringList{"1"});
+// TLS with the certificate checked by default; a plain connection only as asked, to this
+// machine. The server itself says which the session is.
+TEST_F(ServerTest, ConnectsOverTlsWithTheCertificateCheckedOrPlainToThisMachine) {
+  const struct {
+    const char* query;
+    const char* ssl;
+  } cases[] = {{"", "t"}, {"&sslmode=verify-full", "t"}, {"&sslmode=disable", "f"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    TDatabase db;
+    OpenOnServer(db, *server, c.query);
+    TTable agents(db, AgenteDef());
+    agents.Open();
+    // The newest session of this database: the one just made (others may still be closing).
+    EXPECT_EQ(server->Query("SELECT ssl FROM pg_stat_ssl JOIN pg_stat_activity USING (pid) "
+                            "WHERE application_name = 'quenda' AND datname = current_database() "
+                            "ORDER BY backend_start DESC LIMIT 1"),
+              QStringList{c.ssl});
+  }
 }
 
 // Refused before anything is sent, or by the server, always with a reason and never with the
@@ -289,14 +282,15 @@ TEST_F(ServerTest, UnsafeOrWrongConnectionsAreRefused) {
     const char* says;
   };
   const std::vector<TCase> cases = {
-      {"password in the URL", QStringLiteral("postgresql://%1:hunter2@%2:%3/%4")
-                                   .arg(s.User, s.Host, s.Port, server->Name()),
+      {"password in the URL",
+       QStringLiteral("postgresql://%1:hunter2@%2:%3/%4")
+           .arg(s.User, s.Host, s.Port, server->Name()),
        s.Password, "holds a password"},
       {"password as a parameter", server->Url("&password=hunter2"), s.Password, "holds a password"},
       {"certificate not checked", server->Url("&sslmode=require"), s.Password, "verify-full"},
-      {"plain to another machine", QStringLiteral("postgresql://%1@db.example:5432/x?sslmode=disable")
-                                       .arg(s.User),
-       s.Password, "only for a server on this machine"},
+      {"plain to another machine",
+       QStringLiteral("postgresql://%1@db.example:5432/x?sslmode=disable").arg(s.User), s.Password,
+       "only for a server on this machine"},
       {"options smuggled in", server->Url("&options=-c%20default_transaction_read_only%3Doff"),
        s.Password, "\"options\" is not accepted"},
       {"no database", base, s.Password, "names no database"},
@@ -307,7 +301,8 @@ TEST_F(ServerTest, UnsafeOrWrongConnectionsAreRefused) {
       {"an unknown root certificate",
        server->Url().replace(s.RootCertificate, s.RootCertificate + ".missing"), s.Password,
        "root certificate file"},
-      {"a wrong password", server->Url(), QStringLiteral("hunter2"), "password authentication failed"},
+      {"a wrong password", server->Url(), QStringLiteral("hunter2"),
+       "password authentication failed"},
       // The database name is a name: a connection string in it stays one (and is not found).
       {"parameters in the database name",
        base + QStringLiteral("x%20host%3Devil.example%20sslmode%3Ddisable?sslrootcert=") +
@@ -327,14 +322,17 @@ TEST_F(ServerTest, UnsafeOrWrongConnectionsAreRefused) {
   }
 }
 
-TEST_F(ServerTest, PlainConnectionToThisMachineIsAccepted) {
+// libpq would cut a text at its first NUL: such a value is refused whole, not stored cut.
+TEST_F(ServerTest, ATextHoldingNulIsRefusedNotCut) {
   TDatabase db;
-  OpenOnServer(db, *server, "&sslmode=disable");
+  OpenOnServer(db, *server);
   TTable agents(db, AgenteDef());
   agents.Open();
-  EXPECT_EQ(server->Query("SELECT count(*) FROM pg_stat_ssl JOIN pg_stat_activity USING (pid) "
-                          "WHERE application_name = 'quenda' AND NOT ssl"),
-            QStringList{"1"});
+  agents.Append();
+  agents.SetFieldValue("Nombre", QStringLiteral("Ana") + QChar(0) + QStringLiteral("'; --"));
+  EXPECT_THAT(ErrorOf([&] { agents.Post(); }), HasSubstr("NUL character"));
+  EXPECT_EQ(agents.State(), TDataSetState::dsInsert);
+  EXPECT_EQ(server->Query("SELECT count(*) FROM \"Agente\""), QStringList{"0"});
 }
 
 TEST_F(ServerTest, ReadOnlyDatabaseCannotWrite) {
@@ -421,7 +419,7 @@ TEST_F(ServerTest, OtherOfficesPostsAreShownKeepingTheCurrentRecord) {
   b.AddObserver([&](TDataChange change) { seen.push_back(change); });
 
   AppendAgent(a, "Dora");
-  ASSERT_TRUE(WaitFor([&] { return b.RecordCount() == 4; }));
+  ASSERT_TRUE(RunEventsUntil([&] { return b.RecordCount() == 4; }));
   EXPECT_EQ(b.AsInteger("Key"), 2);
   EXPECT_THAT(seen, ElementsAre(TDataChange::dcRecordsChanged, TDataChange::dcCurrentMoved));
 
@@ -435,7 +433,7 @@ TEST_F(ServerTest, OtherOfficesPostsAreShownKeepingTheCurrentRecord) {
   ASSERT_TRUE(a.Locate("Key", 3));
   a.SetFieldValue("Nombre", "Carla B.");
   a.Post();
-  ASSERT_TRUE(WaitFor([&] { return c.ValueAt(2, "Nombre").toString() == "Carla B."; }));
+  ASSERT_TRUE(RunEventsUntil([&] { return c.ValueAt(2, "Nombre").toString() == "Carla B."; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(b.State(), TDataSetState::dsEdit);
   EXPECT_EQ(b.AsString("Slogan"), "mine");
