@@ -32,8 +32,8 @@ run: demo
 # The private PostgreSQL server of the tests is stopped whatever ctest's outcome.
 test: build
 	@bash scripts/test-services.sh $(BUILD_DIR)
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300; \
-	  status=$$?; bash $(CURDIR)/scripts/test-services.sh --stop $(BUILD_DIR); exit $$status
+	@(cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300); \
+	  status=$$?; bash scripts/test-services.sh --stop $(BUILD_DIR); exit $$status
 
 # The Debian package, in build/package/.
 package: build

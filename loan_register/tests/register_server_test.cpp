@@ -136,6 +136,57 @@ TEST_F(RegisterOnServer, AConflictingPostIsRefusedAndTheEditStaysInTheFields) {
   EXPECT_EQ(city->text(), "Puebla");
 }
 
+// The server goes down while an office types: the post says so and keeps the typed value, and
+// once the server is back the window goes on as before.
+TEST(RegisterServerStop, TheWindowTellsOfTheServerGoneKeepsTheEditAndGoesOnWhenItIsBack) {
+  QTemporaryDir dir;
+  quenda::testing::TOwnTestServer own(dir.filePath("server"));
+  QString why;
+  ASSERT_TRUE(own.Start(&why)) << why.toStdString();
+  const TTestServer server = own.Server();
+  TTestDatabase database(server);
+  qputenv(kServerUrlVariable, database.Url().toUtf8());
+  QStringList messages;
+  const app::TMessageSink previous = app::SetMessageSink(
+      [&messages](app::TMessageKind, const QString& text) { messages.push_back(text); });
+  {
+    TLoanStore store;
+    store.Open(dir.path(), server.Password);
+    AddDemoRecords(store);
+  }
+  WriteDemoPicture(dir.path());
+  TForm1 form(dir.path(), QString(server.Password.data(), server.Password.size()));
+  form.show();
+  form.TabControl1->setCurrentIndex(0);
+  ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+  ASSERT_TRUE(own.Stop(&why)) << why.toStdString();
+  dbwidgets::TDBEdit* city = EditOf(form, "Ciudad", form.tAgente);
+  ASSERT_NE(city, nullptr);
+  city->setFocus();
+  city->selectAll();
+  QTest::keyClicks(city, "Oaxaca");
+  QTest::mouseClick(form.DBNavigator1->Button(dbwidgets::TNavigateBtn::nbPost), Qt::LeftButton);
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_THAT(messages.back().toStdString(),
+              AllOf(HasSubstr("cannot reach the server"), HasSubstr("nothing was changed")));
+  EXPECT_EQ(city->text(), "Oaxaca");
+  EXPECT_EQ(form.tAgente.State(), db::TDataSetState::dsEdit);
+
+  ASSERT_TRUE(own.Start(&why)) << why.toStdString();
+  messages.clear();
+  QTest::mouseClick(form.DBNavigator1->Button(dbwidgets::TNavigateBtn::nbPost), Qt::LeftButton);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+  EXPECT_EQ(database.Query("SELECT \"Ciudad\" FROM \"Agente\" WHERE \"Key\" = 1"),
+            QStringList{"Oaxaca"});
+  // The grids work again: a click on another agent shows its clients.
+  form.tAgente.Locate("Key", 2);
+  form.DBGrid1CellClick();
+  EXPECT_EQ(form.tClientes.AsString("Nombre"), "Carla Méndez");
+  app::SetMessageSink(previous);
+  qunsetenv(kServerUrlVariable);
+}
+
 // ---- quenda-register migrate ------------------------------------------------------------------
 
 struct TToolRun {
