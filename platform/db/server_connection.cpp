@@ -181,8 +181,11 @@ struct TServerConnection::Impl {
           for (const int id : ids) {
             const auto it = std::find_if(listeners.begin(), listeners.end(),
                                          [id](const TListener& l) { return l.id == id; });
-            if (it != listeners.end())
-              it->changed();
+            if (it != listeners.end()) {
+              // A copy: the call may remove its own listener.
+              const std::function<void()> changed = it->changed;
+              changed();
+            }
           }
         },
         Qt::QueuedConnection);

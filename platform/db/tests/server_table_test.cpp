@@ -439,7 +439,8 @@ TEST_F(ServerTest, OtherOfficesPostsAreShownKeepingTheCurrentRecord) {
   EXPECT_EQ(b.AsString("Slogan"), "mine");
   EXPECT_EQ(b.ValueAt(2, "Nombre").toString(), "Carla");
   b.Cancel();
-  EXPECT_EQ(b.ValueAt(2, "Nombre").toString(), "Carla B.");
+  // Read again at Cancel when the notice came during the edit, else as soon as it comes.
+  EXPECT_TRUE(RunEventsUntil([&] { return b.ValueAt(2, "Nombre").toString() == "Carla B."; }));
   EXPECT_EQ(b.AsInteger("Key"), 2);
 }
 
