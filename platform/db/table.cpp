@@ -1,6 +1,5 @@
 #include "platform/db/table.h"
 
-#include <QDir>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -15,12 +14,8 @@
 
 namespace quenda::db {
 
-namespace {
-
 using detail::kDateFormat;
 using detail::TStoredRow;
-
-}  // namespace
 
 struct TTable::Impl {
   Impl(TTable& owner, TDatabase& database, TTableDef definition)
