@@ -29,9 +29,11 @@ demo: build
 run: demo
 	@bash scripts/run-quenda.sh $(BUILD_DIR)/bin
 
+# The private PostgreSQL server of the tests is stopped whatever ctest's outcome.
 test: build
-	@bash scripts/test-services.sh
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@bash scripts/test-services.sh $(BUILD_DIR)
+	@(cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300); \
+	  status=$$?; bash scripts/test-services.sh --stop $(BUILD_DIR); exit $$status
 
 # The Debian package, in build/package/.
 package: build
@@ -40,7 +42,10 @@ package: build
 bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DQUENDA_BUILD_TESTS=OFF -DQUENDA_BUILD_BENCH=ON
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
-	@for b in $(BUILD_DIR)-bench/bin/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.5; done
+	@bash scripts/test-services.sh $(BUILD_DIR)-bench
+	@status=0; for b in $(BUILD_DIR)-bench/bin/bench_*; do echo "== $$b"; \
+	  $$b --benchmark_min_time=0.5 || status=1; done; \
+	  bash scripts/test-services.sh --stop $(BUILD_DIR)-bench; exit $$status
 
 # Fuzz targets need clang's libFuzzer; FUZZ_SECONDS bounds each target's run.
 FUZZ_SECONDS ?= 60

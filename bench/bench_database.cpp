@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "bench/clients_table.h"
 #include "platform/db/database.h"
 #include "platform/db/keyring.h"
 #include "platform/db/table.h"
@@ -14,17 +15,8 @@ namespace {
 
 using namespace quenda::db;
 
-const QString kPassword = QStringLiteral("20261215");
-
-TTableDef ClientesDef() {
-  return {"Clientes",
-          {{"Key", TFieldType::ftInteger, 0},
-           {"Id", TFieldType::ftAutoInc, 0},
-           {"Nombre", TFieldType::ftString, 125},
-           {"Movil", TFieldType::ftString, 40},
-           {"Direccion", TFieldType::ftString, 200}},
-          {{"ByKey", "Key"}}};
-}
+using quenda::bench::ClientesDef;
+const QString& kPassword = quenda::bench::kBenchPassword;
 
 void OpenDb(TDatabase& db, const QString& fileName) {
   db.SetDatabaseFileName(fileName);

@@ -47,3 +47,14 @@ function(quenda_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT "${env}")
 endfunction()
+# The private PostgreSQL server of scripts/test-postgres.sh (make test and make bench start one
+# for their build), a database per test or benchmark run.
+if(QUENDA_BUILD_TESTS OR QUENDA_BUILD_BENCH)
+  pkg_check_modules(TEST_LIBPQ REQUIRED IMPORTED_TARGET libpq)
+  add_library(quenda_test_postgres STATIC ${CMAKE_SOURCE_DIR}/testing/test_postgres.cpp)
+  quenda_public_headers(quenda_test_postgres testing)
+  target_link_libraries(quenda_test_postgres PUBLIC Qt6::Core PRIVATE PkgConfig::TEST_LIBPQ)
+  target_compile_definitions(quenda_test_postgres PRIVATE
+    QUENDA_TEST_POSTGRES_ENV="${CMAKE_BINARY_DIR}/test-postgres/postgres.env"
+    QUENDA_TEST_POSTGRES_SCRIPT="${CMAKE_SOURCE_DIR}/scripts/test-postgres.sh")
+endif()

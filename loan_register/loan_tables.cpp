@@ -11,6 +11,14 @@ namespace quenda::loan_register {
 
 using db::TFieldType;
 
+std::optional<QString> RegisterServerUrl() {
+  const QString url = qEnvironmentVariable(kServerUrlVariable);
+  if (url.isEmpty()) {
+    return std::nullopt;
+  }
+  return url;
+}
+
 db::TTableDef AgentsTableDef() {
   return {"Agente",
           {{"Key", TFieldType::ftAutoInc},
@@ -54,6 +62,14 @@ std::vector<TLoanStore::TRegisterFile> TLoanStore::Files(const QString& folder) 
 }
 
 void TLoanStore::Open(const QString& folder, const QString& password, QStringList* created) {
+  if (const std::optional<QString> url = RegisterServerUrl()) {
+    OpenOnServer(*url, password, false);
+    return;
+  }
+  OpenFiles(folder, password, created);
+}
+
+void TLoanStore::OpenFiles(const QString& folder, const QString& password, QStringList* created) {
   using Step = TRegisterFile;
   std::vector<Step> existing;
   std::vector<Step> missing;
@@ -86,6 +102,14 @@ void TLoanStore::Open(const QString& folder, const QString& password, QStringLis
 }
 
 void TLoanStore::OpenForReading(const QString& folder, const QString& password) {
+  if (const std::optional<QString> url = RegisterServerUrl()) {
+    OpenOnServer(*url, password, true);
+    return;
+  }
+  OpenFilesForReading(folder, password);
+}
+
+void TLoanStore::OpenFilesForReading(const QString& folder, const QString& password) {
   const std::vector<TRegisterFile> files = Files(folder);
   const auto keyring = std::make_shared<db::TKeyring>(password);
   for (const TRegisterFile& file : files) {
@@ -98,6 +122,22 @@ void TLoanStore::OpenForReading(const QString& folder, const QString& password) 
     file.database.Open();
     file.table.Open();
   }
+}
+
+void TLoanStore::OpenOnServer(const QString& url, const QString& password, bool readOnly) {
+  const std::vector<db::TTable*> tables = Tables();
+  for (db::TDatabase* database : {&dbQuenda, &Ferlo, &ZUR4}) {
+    database->SetReadOnly(readOnly);
+    database->SetServerUrl(url, password);
+    database->Open();
+  }
+  for (db::TTable* table : tables) {
+    table->Open();
+  }
+}
+
+std::vector<db::TTable*> TLoanStore::Tables() {
+  return {&tAgente, &tClientes, &tPrestamos};
 }
 
 bool RegisterFilesExist(const QString& folder) {

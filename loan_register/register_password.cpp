@@ -15,6 +15,10 @@ std::optional<QString> RegisterPassword(const QString& folder, const TAsk& askOn
   if (std::optional<QString> password = app::TakePasswordFromEnvironment()) {
     return password;
   }
+  // A server's password not in the environment is libpq's to find, in ~/.pgpass.
+  if (RegisterServerUrl()) {
+    return QString();
+  }
   return RegisterFilesExist(folder) ? askOnce() : askNew();
 }
 

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   quenda::gdi::InstallFontSubstitutions();
 
   const QString folder = quenda::app::DataFolder(quenda::loan_register::RegisterFilesExist);
-  if (!quenda::loan_register::RegisterFilesExist(folder)) {
+  if (!quenda::loan_register::RegisterServerUrl() &&
+      !quenda::loan_register::RegisterFilesExist(folder)) {
     QDir().mkpath(folder);
     quenda::app::ShowMessage(
         quenda::app::TMessageKind::mkInformation,

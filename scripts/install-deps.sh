@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-image-formats-plugins
-  libsqlite3-dev libsodium-dev libtiff-dev libpng-dev zlib1g-dev libqpdf-dev
+  libsqlite3-dev libsodium-dev libtiff-dev libpng-dev zlib1g-dev libqpdf-dev libpq-dev
+  postgresql-15 openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   cups printer-driver-cups-pdf libcups2-dev
   xvfb xauth x11-utils openbox

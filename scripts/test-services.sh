@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Starts the system services the tests talk to: the CUPS scheduler with a PDF queue and a queue
-# that refuses jobs, so that printing is tested through a real spooler. Where CUPS cannot run, the printing tests that need
-# it say so and skip.
+# Starts the services the tests talk to:
+# - a private PostgreSQL server for the build in BUILD_DIR (default build), in
+#   BUILD_DIR/test-postgres (scripts/test-postgres.sh); the tests that need it fail without it;
+#   `test-services.sh --stop [BUILD_DIR]` stops it again;
+# - the CUPS scheduler with a PDF queue and a queue that refuses jobs, so that printing is tested
+#   through a real spooler. Where CUPS cannot run, the printing tests that need it say so and
+#   skip.
 set -uo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "${1:-}" = --stop ]; then
+  exec bash "$here/test-postgres.sh" stop "${2:-build}/test-postgres"
+fi
+if ! bash "$here/test-postgres.sh" start "${1:-build}/test-postgres"; then
+  echo "test-services: the test PostgreSQL server did not start; its tests will fail"
+fi
 
 queue=QuendaPDF
 rejecting=QuendaRejects

@@ -11,6 +11,7 @@
 #include "loan_register/demo_data.h"
 #include "loan_register/register_export.h"
 #include "loan_register/register_import.h"
+#include "loan_register/register_migration.h"
 #include "loan_register/register_password.h"
 #include "loan_register/register_records.h"
 #include "loan_register/register_snapshot.h"
@@ -21,6 +22,7 @@
 #include "platform/app/password_setting.h"
 #include "platform/app/safe_file.h"
 #include "platform/db/integer_field.h"
+#include "platform/db/server_url.h"
 #include "platform/gdi/font_substitutions.h"
 
 namespace {
@@ -38,14 +40,24 @@ const char kUsage[] =
     "  summary DIR                                        one tab-separated line per loan\n"
     "  import DIR FILE.csv [--dry-run]                    add a CSV file's agents, clients and\n"
     "                                                     loans, none if a row is bad (--dry-run:\n"
-    "                                                     only check); its header names the columns\n"
+    "                                                     only check); its header names the "
+    "columns\n"
     "                                                     agent,clabe,city,company,slogan,client,\n"
     "                                                     mobile,address,date,capital,rate\n"
     "  export DIR [-o FILE.csv]                           the register as CSV, with each loan's\n"
     "                                                     installment, total interest and total\n"
     "                                                     cost (standard output without -o)\n"
     "  snapshot DIR OUTDIR                                render the window's tabs to PNG\n"
-    "The password comes from QUENDA_DB_PASSWORD, or is asked on the terminal.\n";
+    "  migrate DIR postgresql://HOST/DB[?...]             copy the register in DIR into an empty\n"
+    "  migrate postgresql://HOST/DB[?...] DIR             PostgreSQL database, or back into a "
+    "folder\n"
+    "                                                     without one, then compare them row by "
+    "row\n"
+    "The password comes from QUENDA_DB_PASSWORD, or is asked on the terminal.\n"
+    "With QUENDA_DB_URL=postgresql://HOST/DB[?...] set, every command uses the register in that\n"
+    "PostgreSQL database (DIR then holds only the picture), and QUENDA_DB_PASSWORD, else\n"
+    "~/.pgpass, gives the server's password. migrate takes the files' password from\n"
+    "QUENDA_DB_PASSWORD (or asks) and the server's from ~/.pgpass.\n";
 
 // An argument that goes into the integer field `field`: refused, naming the argument, when it
 // is no whole number or lies outside what the field holds.
@@ -112,6 +124,82 @@ int Export(const QString& dir, const QStringList& rest) {
   return 0;
 }
 
+void ExpectArguments(const QStringList& args, int count) {
+  if (args.size() != count) {
+    throw TUsageError{"wrong number of arguments"};
+  }
+}
+
+// The sealed files' password for a migration, which also reaches a server: QUENDA_DB_PASSWORD
+// is the files' one here, whatever QUENDA_DB_URL says.
+QString FilesPassword(bool newFiles) {
+  std::optional<QString> password = quenda::app::TakePasswordFromEnvironment();
+  if (!password) {
+    password =
+        newFiles ? quenda::app::AskNewPasswordOnTerminal() : quenda::app::AskPasswordOnTerminal();
+  }
+  if (!password) {
+    throw std::runtime_error("no database password: set QUENDA_DB_PASSWORD");
+  }
+  return std::move(*password);
+}
+
+int Migrate(const QStringList& args) {
+  ExpectArguments(args, 2);
+  const bool toServer = quenda::db::IsServerUrl(args[1]);
+  if (toServer == quenda::db::IsServerUrl(args[0])) {
+    throw TUsageError{"migrate takes a folder and a postgresql:// URL, one of each"};
+  }
+  const QString dir = toServer ? args[0] : args[1];
+  const QString url = toServer ? args[1] : args[0];
+  TLoanStore files;
+  TLoanStore server;
+  QStringList created;
+  if (toServer) {
+    if (!RegisterFilesExist(dir)) {
+      throw std::runtime_error(QString("no register in \"%1\"").arg(dir).toStdString());
+    }
+    QString password = FilesPassword(false);
+    files.OpenFilesForReading(dir, password);
+    quenda::app::WipeString(password);
+    server.OpenOnServer(url, QString(), false);
+  } else {
+    if (RegisterFilesExist(dir)) {
+      throw std::runtime_error(
+          QString("\"%1\" already holds a register; a register is moved only into a folder "
+                  "without one")
+              .arg(dir)
+              .toStdString());
+    }
+    server.OpenOnServer(url, QString(), true);
+    QDir().mkpath(dir);
+    QString password = FilesPassword(true);
+    files.OpenFiles(dir, password, &created);
+    quenda::app::WipeString(password);
+  }
+  TLoanStore& from = toServer ? files : server;
+  TLoanStore& to = toServer ? server : files;
+  TMigrationCounts counts;
+  try {
+    counts = MigrateRegister(from, to, [](const QString& step) {
+      QTextStream err(stderr);
+      err << step << "...\n";
+    });
+  } catch (...) {
+    // Files this run made hold a part of the register at most: they go, and the folder is as
+    // it was.
+    for (const QString& file : created) {
+      QFile::remove(file);
+    }
+    throw;
+  }
+  Print(QString("migrated and checked %1 agents, %2 clients, %3 loans")
+            .arg(counts.Agents)
+            .arg(counts.Clients)
+            .arg(counts.Loans));
+  return 0;
+}
+
 void PrintImportCounts(const TImportCounts& counts, const QString& how) {
   Print(QString("%1 %2 agents, %3 clients, %4 loans")
             .arg(how)
@@ -120,20 +208,17 @@ void PrintImportCounts(const TImportCounts& counts, const QString& how) {
             .arg(counts.Loans));
 }
 
-void ExpectArguments(const QStringList& args, int count) {
-  if (args.size() != count) {
-    throw TUsageError{"wrong number of arguments"};
-  }
-}
-
 int Run(const QString& command, const QStringList& args) {
-  static const QStringList commands{"init",    "add-agent", "add-client", "add-loan",
-                                    "summary", "snapshot",  "import",     "export"};
+  static const QStringList commands{"init",     "add-agent", "add-client", "add-loan", "summary",
+                                    "snapshot", "import",    "export",     "migrate"};
   if (!commands.contains(command)) {
     quenda::app::RefuseCommand(command);
   }
   if (args.isEmpty()) {
     throw TUsageError{"missing DIR"};
+  }
+  if (command == "migrate") {
+    return Migrate(args);
   }
   const QString dir = args.front();
   if (command == "snapshot") {
@@ -165,7 +250,7 @@ int Run(const QString& command, const QStringList& args) {
       throw TUsageError{"init takes DIR and an optional --demo"};
     }
     QDir().mkpath(dir);
-  } else if (!QFileInfo(QDir(dir).filePath(kAgentsFile)).exists()) {
+  } else if (!RegisterServerUrl() && !QFileInfo(QDir(dir).filePath(kAgentsFile)).exists()) {
     throw std::runtime_error(
         QString("no register in \"%1\": run quenda-register init first").arg(dir).toStdString());
   }

@@ -11,9 +11,13 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/db/sealed_file.h"
+#include "platform/db/server_connection.h"
+#include "platform/db/server_table_store.h"
+#include "platform/db/sqlite_table_store.h"
 
 namespace quenda::db {
 
@@ -78,6 +82,10 @@ bool ReadWholeFile(const QString& fileName, std::vector<unsigned char>& out) {
 
 struct TDatabase::Impl {
   QString fileName;
+  // On a server: its address and password until Open(), then the connection.
+  std::optional<TServerAddress> server;
+  QString serverPassword;
+  std::shared_ptr<detail::TServerConnection> connection;
   std::shared_ptr<TKeyring> keyring;  // from SetPassword or SetKeyring until Open()
   bool createIfMissing = true;
   bool readOnly = false;
@@ -299,6 +307,28 @@ void TDatabase::SetDatabaseFileName(const QString& fileName) {
   d->fileName = fileName;
 }
 
+void TDatabase::SetServerUrl(const QString& url, const QString& password) {
+  if (Connected())
+    Fail(DisplayName(), QStringLiteral("cannot change the server while the database is open"));
+  d->server = ParseServerUrl(url);
+  d->serverPassword = password;
+}
+
+bool TDatabase::OnServer() const {
+  return d->server.has_value();
+}
+
+QString TDatabase::DisplayName() const {
+  return d->server ? d->server->DisplayName : QDir::toNativeSeparators(d->fileName);
+}
+
+std::unique_ptr<detail::TTableStore> TDatabase::TableStore(
+    const TTableDef& def, std::function<QString(const QString&)> message) {
+  if (d->connection)
+    return detail::MakeServerTableStore(d->connection, def, std::move(message));
+  return detail::MakeSqliteTableStore(*this, def, std::move(message));
+}
+
 void TDatabase::SetPassword(const QString& password) {
   d->keyring.reset();
   if (!password.isEmpty())
@@ -324,6 +354,18 @@ bool TDatabase::ReadOnly() const {
 void TDatabase::Open() {
   if (Connected())
     return;
+  if (d->server) {
+    d->keyring.reset();
+    auto connection =
+        std::make_shared<detail::TServerConnection>(*d->server, d->serverPassword, d->readOnly);
+    // Consumed, as a keyring is: the connection keeps its own copy, locked away.
+    d->serverPassword.fill(QChar(0));
+    d->serverPassword.clear();
+    connection->Connect();
+    d->connection = std::move(connection);
+    d->created = false;
+    return;
+  }
   if (d->fileName.isEmpty())
     throw EDatabaseError("Database: no file name was set before Open()");
   // Open() consumes the keyring, whatever its outcome.
@@ -365,6 +407,7 @@ void TDatabase::Open() {
 }
 
 void TDatabase::Close() {
+  d->connection.reset();
   d->Disconnect();
   d->key.Reset();
   d->lastSealed.clear();
@@ -373,7 +416,7 @@ void TDatabase::Close() {
 }
 
 bool TDatabase::Connected() const {
-  return d->db != nullptr;
+  return d->db != nullptr || d->connection != nullptr;
 }
 
 bool TDatabase::Created() const {
@@ -381,6 +424,8 @@ bool TDatabase::Created() const {
 }
 
 void TDatabase::Commit() {
+  if (d->connection)
+    return;  // each change on the server has committed itself
   if (!Connected())
     Fail(d->fileName, QStringLiteral("cannot commit: the database is not open"));
   if (d->readOnly)

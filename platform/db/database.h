@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -10,13 +11,34 @@ struct sqlite3;
 
 namespace quenda::db {
 
-// Every failure of the database layer. The message always names the file involved.
+namespace detail {
+class TTableStore;
+}
+struct TTableDef;
+
+// Every failure of the database layer. The message always names the file (or the server's
+// database) involved.
 class EDatabaseError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// One single-file database sealed with a password. SQLite runs on an in-memory copy; every
+// A change refused because another office changed or deleted the record since it was read
+// (a register on a server only). The message names the record; the edit is kept.
+class EConflictError : public EDatabaseError {
+ public:
+  using EDatabaseError::EDatabaseError;
+};
+
+// The server cannot be reached, or the connection to it was lost. The message says whether a
+// change may have reached it.
+class EConnectionError : public EDatabaseError {
+ public:
+  using EDatabaseError::EDatabaseError;
+};
+
+// One single-file database sealed with a password, or (SetServerUrl) a database on a
+// PostgreSQL server that several offices share. SQLite runs on an in-memory copy; every
 // Commit() seals the whole database and writes it beside the old file, syncs it and renames it
 // over, so a killed program loses nothing that was committed and never leaves a torn file.
 // A second program opening the same file for writing is refused while this one holds it
@@ -31,6 +53,18 @@ class TDatabase {
 
   QString DatabaseFileName() const;
   void SetDatabaseFileName(const QString& fileName);
+
+  // A database on a PostgreSQL server in place of the file: `url` as server_url.h takes it (an
+  // unsafe one is refused here with EDatabaseError). The server's password is `password`, or,
+  // when empty, what libpq finds in ~/.pgpass; it is kept in locked memory for reconnecting and
+  // never shown. No keyring is needed then. Each change is its own transaction on the server, so
+  // Commit() has nothing to do; a record changed by another office since it was read is
+  // refused (EConflictError), and tables follow the other offices' changes while the Qt event
+  // loop runs.
+  void SetServerUrl(const QString& url, const QString& password = {});
+  bool OnServer() const;
+  // What messages call this database: the file, or the server's URL without its secrets.
+  QString DisplayName() const;
 
   // The keys come from a keyring that Open() consumes, whatever the outcome: set one again
   // before another Open(). SetPassword makes a keyring of this database's own; databases
@@ -66,7 +100,11 @@ class TDatabase {
   // keeps the last commit and so does memory again (the change is undone), and it throws.
   void Commit();
 
-  sqlite3* Handle() const;  // for TTable; valid while Connected()
+  sqlite3* Handle() const;  // the file's SQLite; valid while Connected(), null on a server
+
+  // For TTable: where a table of this database keeps its rows.
+  std::unique_ptr<detail::TTableStore> TableStore(const TTableDef& def,
+                                                  std::function<QString(const QString&)> message);
 
  private:
   struct Impl;

@@ -1,8 +1,5 @@
 #include "platform/db/table.h"
 
-#include <sqlite3.h>
-
-#include <QDir>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -13,127 +10,12 @@
 
 #include "platform/db/database.h"
 #include "platform/db/integer_field.h"
+#include "platform/db/table_store.h"
 
 namespace quenda::db {
 
-namespace {
-
-QString Quote(const QString& identifier) {
-  QString quoted = identifier;
-  quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-  return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-// One prepared statement, finalized when it goes.
-class TStatement {
- public:
-  TStatement(sqlite3* db, const QString& sql, const std::function<void(const QString&)>& fail)
-      : db_(db), fail_(fail) {
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, nullptr) !=
-        SQLITE_OK) {
-      const QString text = QString::fromUtf8(sqlite3_errmsg(db));
-      sqlite3_finalize(stmt_);
-      stmt_ = nullptr;
-      fail_(text);
-    }
-  }
-  ~TStatement() { sqlite3_finalize(stmt_); }
-  TStatement(const TStatement&) = delete;
-  TStatement& operator=(const TStatement&) = delete;
-
-  sqlite3_stmt* Get() const { return stmt_; }
-
-  // true for a row, false when done; a failure throws.
-  bool Step() {
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW)
-      return true;
-    if (rc == SQLITE_DONE)
-      return false;
-    fail_(QString::fromUtf8(sqlite3_errmsg(db_)));
-    return false;
-  }
-
-  void Bind(int index, const QVariant& value, TFieldType type) {
-    int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
-      rc = sqlite3_bind_null(stmt_, index);
-    } else {
-      switch (type) {
-        case TFieldType::ftAutoInc:
-        case TFieldType::ftInteger:
-          rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
-          break;
-        case TFieldType::ftFloat:
-          rc = sqlite3_bind_double(stmt_, index, value.toDouble());
-          break;
-        case TFieldType::ftString: {
-          const QByteArray utf8 = value.toString().toUtf8();
-          rc = sqlite3_bind_text64(stmt_, index, utf8.constData(),
-                                   static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-          break;
-        }
-        case TFieldType::ftDate: {
-          const QByteArray utf8 = value.toDate().toString(kDateFormat).toUtf8();
-          rc = sqlite3_bind_text64(stmt_, index, utf8.constData(),
-                                   static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8);
-          break;
-        }
-      }
-    }
-    if (rc != SQLITE_OK)
-      fail_(QString::fromUtf8(sqlite3_errmsg(db_)));
-  }
-
-  void BindRowId(int index, sqlite3_int64 rowId) {
-    if (sqlite3_bind_int64(stmt_, index, rowId) != SQLITE_OK)
-      fail_(QString::fromUtf8(sqlite3_errmsg(db_)));
-  }
-
-  QVariant Column(int column, TFieldType type) const {
-    if (sqlite3_column_type(stmt_, column) == SQLITE_NULL)
-      return {};
-    switch (type) {
-      case TFieldType::ftAutoInc:
-      case TFieldType::ftInteger:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt_, column)));
-      case TFieldType::ftFloat:
-        return QVariant(sqlite3_column_double(stmt_, column));
-      case TFieldType::ftString:
-        return QVariant(Text(column));
-      case TFieldType::ftDate: {
-        const QDate date = QDate::fromString(Text(column), kDateFormat);
-        return date.isValid() ? QVariant(date) : QVariant();
-      }
-    }
-    return {};
-  }
-
-  QString Text(int column) const {
-    const unsigned char* text = sqlite3_column_text(stmt_, column);
-    const int bytes = sqlite3_column_bytes(stmt_, column);
-    if (text == nullptr)
-      return {};
-    return QString::fromUtf8(reinterpret_cast<const char*>(text), bytes);
-  }
-
- private:
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
-  std::function<void(const QString&)> fail_;
-};
-
-struct TRow {
-  sqlite3_int64 RowId = 0;
-  std::vector<QVariant> Values;
-};
-
-}  // namespace
+using detail::kDateFormat;
+using detail::TStoredRow;
 
 struct TTable::Impl {
   Impl(TTable& owner, TDatabase& database, TTableDef definition)
@@ -145,8 +27,11 @@ struct TTable::Impl {
 
   bool active = false;
   TDataSetState state = TDataSetState::dsInactive;
-  std::vector<TRow> rows;  // the view as stored
-  int cur = -1;            // current row of the view (counting the record being inserted)
+  std::unique_ptr<detail::TTableStore> store;  // from Open() on
+  std::vector<TStoredRow> rows;                // the view as stored
+  // Another office changed the table while this one was editing: read it again after Cancel.
+  bool stale = false;
+  int cur = -1;  // current row of the view (counting the record being inserted)
   bool bof = true;
   bool eof = true;
 
@@ -171,7 +56,7 @@ struct TTable::Impl {
 
   QString Message(const QString& what) const {
     return QStringLiteral("Table \"%1\" of database \"%2\": %3")
-        .arg(def.Name, QDir::toNativeSeparators(db.DatabaseFileName()), what);
+        .arg(def.Name, db.DisplayName(), what);
   }
 
   [[noreturn]] void Fail(const QString& what) const {
@@ -182,14 +67,10 @@ struct TTable::Impl {
     throw EFieldValueError(Message(reason).toStdString(), reason);
   }
 
-  std::function<void(const QString&)> SqlFailer() const {
-    return [this](const QString& text) { Fail(QStringLiteral("SQLite: %1").arg(text)); };
-  }
-
-  sqlite3* Handle() const {
+  detail::TTableStore& Store() const {
     if (!db.Connected())
       Fail(QStringLiteral("the database is not open"));
-    return db.Handle();
+    return *store;
   }
 
   void CheckActive() const {
@@ -217,7 +98,7 @@ struct TTable::Impl {
   }
 
   // The stored row behind a view row, or null for the record being inserted.
-  const TRow* RowAt(int viewRow) const {
+  const TStoredRow* RowAt(int viewRow) const {
     if (state == TDataSetState::dsInsert) {
       if (viewRow == insertPos)
         return nullptr;
@@ -234,66 +115,37 @@ struct TTable::Impl {
       return {};
     if (Editing() && viewRow == cur)
       return buffer[static_cast<std::size_t>(field)];
-    const TRow* row = RowAt(viewRow);
+    const TStoredRow* row = RowAt(viewRow);
     return row != nullptr ? row->Values[static_cast<std::size_t>(field)] : QVariant();
   }
 
-  std::optional<sqlite3_int64> CurrentRowId() const {
-    if (state == TDataSetState::dsInsert)
-      return std::nullopt;
-    const TRow* row = RowAt(cur);
+  const TStoredRow* CurrentRow() const {
+    return state == TDataSetState::dsInsert ? nullptr : RowAt(cur);
+  }
+
+  std::optional<qlonglong> CurrentRowId() const {
+    const TStoredRow* row = CurrentRow();
     if (row == nullptr)
       return std::nullopt;
     return row->RowId;
   }
 
-  QString SelectList() const {
-    QString list = QStringLiteral("rowid");
-    for (const TFieldDef& field : def.Fields)
-      list += QStringLiteral(", ") + Quote(field.Name);
-    return list;
-  }
-
   // Re-reads the view; the current record becomes keep when it is there, else row fallback.
-  void Reload(std::optional<sqlite3_int64> keep, int fallback) {
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(SelectList(), Quote(def.Name));
-    const TFieldDef* indexField = nullptr;
+  void Reload(std::optional<qlonglong> keep, int fallback) {
+    detail::TViewQuery query;
     if (indexNo >= 0) {
       const int field = FieldIndex(def.Indexes[static_cast<std::size_t>(indexNo)].Field);
-      indexField = &def.Fields[static_cast<std::size_t>(field)];
+      query.IndexField = &def.Fields[static_cast<std::size_t>(field)];
     }
-    if (indexField != nullptr && rangeActive) {
-      QStringList conditions;
+    if (query.IndexField != nullptr && rangeActive) {
+      query.Range = true;
       if (rangeStart)
-        conditions << QStringLiteral("%1 >= ?1").arg(Quote(indexField->Name));
+        query.Start = Convert(*query.IndexField, *rangeStart, true);
       if (rangeEnd)
-        conditions << QStringLiteral("%1 <= ?2").arg(Quote(indexField->Name));
-      if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(" AND ");
+        query.End = Convert(*query.IndexField, *rangeEnd, true);
     }
-    if (indexField != nullptr)
-      sql += QStringLiteral(" ORDER BY %1, rowid").arg(Quote(indexField->Name));
-    else
-      sql += QStringLiteral(" ORDER BY rowid");
-
-    TStatement stmt(Handle(), sql, SqlFailer());
-    if (indexField != nullptr && rangeActive) {
-      const TFieldType type =
-          indexField->Type == TFieldType::ftAutoInc ? TFieldType::ftInteger : indexField->Type;
-      if (rangeStart)
-        stmt.Bind(1, Convert(*indexField, *rangeStart, true), type);
-      if (rangeEnd)
-        stmt.Bind(2, Convert(*indexField, *rangeEnd, true), type);
-    }
-    std::vector<TRow> fresh;
-    while (stmt.Step()) {
-      TRow row;
-      row.RowId = sqlite3_column_int64(stmt.Get(), 0);
-      row.Values.reserve(def.Fields.size());
-      for (std::size_t i = 0; i < def.Fields.size(); ++i)
-        row.Values.push_back(stmt.Column(static_cast<int>(i) + 1, def.Fields[i].Type));
-      fresh.push_back(std::move(row));
-    }
+    std::vector<TStoredRow> fresh = Store().Read(query);
+    stale = false;
     rows = std::move(fresh);
     keyPositions.clear();
     cur = -1;
@@ -445,19 +297,6 @@ struct TTable::Impl {
     return field;
   }
 
-  // The statement that inserts a record with these fields, numbered ?1.. in this order.
-  QString InsertSql(const std::vector<const TFieldDef*>& fields) const {
-    if (fields.empty())
-      return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Quote(def.Name));
-    QStringList names, values;
-    for (const TFieldDef* field : fields) {
-      names << Quote(field->Name);
-      values << QStringLiteral("?%1").arg(values.size() + 1);
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(Quote(def.Name), names.join(", "), values.join(", "));
-  }
-
   // The first row of `rows` whose `field` holds the stored form of a value, or -1.
   int FirstRowHolding(int field, const QVariant& stored) {
     const TFieldType type = def.Fields[static_cast<std::size_t>(field)].Type;
@@ -473,8 +312,9 @@ struct TTable::Impl {
       const auto found = positions->second.find(stored.toLongLong());
       return found == positions->second.end() ? -1 : found->second;
     }
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [&](const TRow& row) { return row.Values[column] == stored; });
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const TStoredRow& row) {
+      return row.Values[column] == stored;
+    });
     return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
   }
 
@@ -585,105 +425,6 @@ struct TTable::Impl {
     }
   }
 
-  static QString SqlType(TFieldType type) {
-    switch (type) {
-      case TFieldType::ftAutoInc:
-        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-      case TFieldType::ftInteger:
-        return QStringLiteral("INTEGER");
-      case TFieldType::ftFloat:
-        return QStringLiteral("REAL");
-      case TFieldType::ftString:
-      case TFieldType::ftDate:
-        return QStringLiteral("TEXT");
-    }
-    return QStringLiteral("TEXT");
-  }
-
-  QString IndexSqlName(const TIndexDef& index) const {
-    return Quote(def.Name + QLatin1Char('.') + index.Name);
-  }
-
-  sqlite3_int64 SchemaVersion() {
-    TStatement stmt(Handle(), QStringLiteral("PRAGMA schema_version"), SqlFailer());
-    return stmt.Step() ? sqlite3_column_int64(stmt.Get(), 0) : 0;
-  }
-
-  // Creates the table and indexes that are missing; checks the fields of an existing table.
-  void EnsureSchema() {
-    sqlite3* handle = Handle();
-    const sqlite3_int64 before = SchemaVersion();
-    QString type;
-    {
-      TStatement stmt(handle,
-                      QStringLiteral("SELECT type FROM sqlite_schema WHERE name = ?1 "
-                                     "COLLATE NOCASE"),
-                      SqlFailer());
-      stmt.Bind(1, def.Name, TFieldType::ftString);
-      if (stmt.Step())
-        type = stmt.Text(0);
-    }
-    if (type.isEmpty()) {
-      QStringList columns;
-      for (const TFieldDef& field : def.Fields)
-        columns << Quote(field.Name) + QLatin1Char(' ') + SqlType(field.Type);
-      TStatement create(
-          handle, QStringLiteral("CREATE TABLE %1 (%2)").arg(Quote(def.Name), columns.join(", ")),
-          SqlFailer());
-      create.Step();
-    } else if (type != QLatin1String("table")) {
-      Fail(QStringLiteral("the database holds a %1 of that name, not a table").arg(type));
-    } else {
-      CheckColumns();
-    }
-    for (const TIndexDef& index : def.Indexes) {
-      TStatement create(handle,
-                        QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                            .arg(IndexSqlName(index), Quote(def.Name), Quote(index.Field)),
-                        SqlFailer());
-      create.Step();
-    }
-    // A database open for reading only keeps what it lacked in memory.
-    if (SchemaVersion() != before && !db.ReadOnly())
-      db.Commit();
-  }
-
-  void CheckColumns() {
-    struct TColumn {
-      QString name, type;
-      int pk;
-    };
-    std::vector<TColumn> columns;
-    {
-      TStatement info(Handle(), QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?1)"),
-                      SqlFailer());
-      info.Bind(1, def.Name, TFieldType::ftString);
-      while (info.Step())
-        columns.push_back({info.Text(0), info.Text(1), sqlite3_column_int(info.Get(), 2)});
-    }
-    for (const TColumn& column : columns)
-      for (const QString& reserved :
-           {QStringLiteral("rowid"), QStringLiteral("oid"), QStringLiteral("_rowid_")})
-        if (column.name.compare(reserved, Qt::CaseInsensitive) == 0)
-          Fail(QStringLiteral("the stored table has a column named \"%1\"").arg(column.name));
-    int primaryKeys = 0;
-    for (const TColumn& column : columns)
-      if (column.pk > 0)
-        ++primaryKeys;
-    for (const TFieldDef& field : def.Fields) {
-      const auto it = std::find_if(columns.begin(), columns.end(), [&](const TColumn& c) {
-        return c.name.compare(field.Name, Qt::CaseInsensitive) == 0;
-      });
-      if (it == columns.end())
-        Fail(QStringLiteral("the stored table has no field \"%1\"").arg(field.Name));
-      if (field.Type == TFieldType::ftAutoInc &&
-          (it->pk != 1 || primaryKeys != 1 ||
-           it->type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0))
-        Fail(QStringLiteral("field \"%1\" of the stored table is not an auto-increment key")
-                 .arg(field.Name));
-    }
-  }
-
   void ResolveIndex() {
     indexNo = -1;
     if (indexName.isEmpty())
@@ -693,6 +434,46 @@ struct TTable::Impl {
         indexNo = static_cast<int>(i);
     if (indexNo < 0)
       Fail(QStringLiteral("no index \"%1\"").arg(indexName));
+  }
+
+  // Inserts converted records in one transaction, then shows the view from its first record.
+  std::vector<qlonglong> InsertAll(const std::vector<const TFieldDef*>& columns,
+                                   const std::vector<std::vector<QVariant>>& records,
+                                   bool keepKeys) {
+    std::vector<qlonglong> rowIds;
+    try {
+      rowIds = Store().InsertMany(columns, records, keepKeys);
+    } catch (...) {
+      // A failed commit of the file has put memory back as the file holds it; a server's
+      // transaction was rolled back and changed nothing.
+      if (!db.OnServer()) {
+        Reload(CurrentRowId(), cur);
+        NotifyView(false);
+      }
+      throw;
+    }
+    Reload(std::nullopt, 0);
+    NotifyView(false);
+    return rowIds;
+  }
+
+  // Another office changed the table: shown at once while browsing, after the edit otherwise.
+  void OtherWriterChanged() {
+    if (!active)
+      return;
+    if (Editing()) {
+      stale = true;
+      return;
+    }
+    try {
+      Reload(CurrentRowId(), cur);
+    } catch (const EDatabaseError&) {
+      // Called from the event loop, where nobody could be told: the next thing the user does
+      // with the table meets the same failure and says so.
+      stale = true;
+      return;
+    }
+    NotifyView(false);
   }
 
   void StartInsert(bool append) {
@@ -734,7 +515,12 @@ void TTable::Open() {
     return;
   d->ValidateDefinition();
   d->ResolveIndex();
-  d->EnsureSchema();
+  if (!d->db.Connected())
+    d->Fail(QStringLiteral("the database is not open"));
+  d->store = d->db.TableStore(
+      d->def, [impl = d.get()](const QString& what) { return impl->Message(what); });
+  d->store->EnsureSchema();
+  d->store->WatchOtherWriters([impl = d.get()] { impl->OtherWriterChanged(); });
   d->ResetRange();
   d->Reload(std::nullopt, 0);
   d->active = true;
@@ -747,6 +533,7 @@ void TTable::Close() {
     return;
   d->active = false;
   d->state = TDataSetState::dsInactive;
+  d->store.reset();
   d->rows.clear();
   d->keyPositions.clear();
   d->buffer.clear();
@@ -976,43 +763,29 @@ void TTable::Post() {
   d->CheckActive();
   if (!d->Editing())
     return;
-  sqlite3* handle = d->Handle();
   const TTableDef& def = d->def;
-  std::optional<sqlite3_int64> rowId;
-  std::vector<std::size_t> written;
+  std::vector<QVariant> values;
   std::vector<const TFieldDef*> writtenFields;
   for (std::size_t i = 0; i < def.Fields.size(); ++i) {
     if (def.Fields[i].Type == TFieldType::ftAutoInc)
       continue;
-    written.push_back(i);
+    values.push_back(d->buffer[i]);
     writtenFields.push_back(&def.Fields[i]);
   }
-  if (d->state == TDataSetState::dsInsert) {
-    TStatement stmt(handle, d->InsertSql(writtenFields), d->SqlFailer());
-    for (std::size_t k = 0; k < written.size(); ++k)
-      stmt.Bind(static_cast<int>(k) + 1, d->buffer[written[k]], def.Fields[written[k]].Type);
-    stmt.Step();
-    rowId = sqlite3_last_insert_rowid(handle);
-  } else {
-    rowId = d->CurrentRowId();
-    if (!written.empty() && rowId) {
-      QStringList assignments;
-      for (std::size_t k = 0; k < written.size(); ++k)
-        assignments << QStringLiteral("%1 = ?%2").arg(Quote(writtenFields[k]->Name)).arg(k + 1);
-      TStatement stmt(handle,
-                      QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                          .arg(Quote(def.Name), assignments.join(", "))
-                          .arg(written.size() + 1),
-                      d->SqlFailer());
-      for (std::size_t k = 0; k < written.size(); ++k)
-        stmt.Bind(static_cast<int>(k) + 1, d->buffer[written[k]], def.Fields[written[k]].Type);
-      stmt.BindRowId(static_cast<int>(written.size()) + 1, *rowId);
-      stmt.Step();
+  std::optional<qlonglong> rowId;
+  // Durable before the table leaves its editing state; a change that failed (or was refused)
+  // left nothing changed, and the buffer stays for another try or a Cancel.
+  try {
+    if (d->state == TDataSetState::dsInsert) {
+      rowId = d->Store().Insert(writtenFields, values).RowId;
+    } else if (const TStoredRow* row = d->CurrentRow()) {
+      rowId = row->RowId;
+      d->Store().Update(*row, writtenFields, values);
     }
+  } catch (const EConflictError&) {
+    d->stale = true;
+    throw;
   }
-  // Durable before the table leaves its editing state; a failed commit has undone the change
-  // in memory too, and the buffer stays for another try or a Cancel.
-  d->db.Commit();
   const int fallback = d->cur;
   d->state = TDataSetState::dsBrowse;
   d->buffer.clear();
@@ -1037,6 +810,9 @@ void TTable::Cancel() {
   d->original.clear();
   d->bof = d->rows.empty() || d->cur == 0;
   d->eof = d->rows.empty();
+  // What another office changed meanwhile is shown now that no edit waits on it.
+  if (d->stale)
+    d->Reload(d->CurrentRowId(), d->cur);
   d->NotifyView(true);
 }
 
@@ -1053,18 +829,16 @@ void TTable::Delete() {
     d->original.clear();
     stateChanged = true;
   }
-  const std::optional<sqlite3_int64> rowId = d->CurrentRowId();
-  if (!rowId)
+  const TStoredRow* row = d->CurrentRow();
+  if (row == nullptr)
     d->Fail(QStringLiteral("there is no record to delete"));
-  {
-    TStatement stmt(d->Handle(),
-                    QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(Quote(d->def.Name)),
-                    d->SqlFailer());
-    stmt.BindRowId(1, *rowId);
-    stmt.Step();
-  }
   try {
-    d->db.Commit();
+    d->Store().Delete(*row);
+  } catch (const EConflictError&) {
+    // Show the record as the other office left it (or without it).
+    d->Reload(d->CurrentRowId(), d->cur);
+    d->NotifyView(stateChanged);
+    throw;
   } catch (...) {
     if (stateChanged)
       d->Notify({TDataChange::dcStateChanged});
@@ -1092,40 +866,29 @@ std::vector<qlonglong> TTable::AppendRecords(const QStringList& fields,
     for (std::size_t i = 0; i < columns.size(); ++i)
       values.push_back(d->Convert(*columns[i], record[i], false));
   }
+  return d->InsertAll(columns, converted, false);
+}
 
-  sqlite3* handle = d->Handle();
-  const auto exec = [&](const char* sql) {
-    if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-      d->Fail(QStringLiteral("SQLite: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle))));
-  };
-  std::vector<qlonglong> rowIds;
-  rowIds.reserve(converted.size());
-  exec("BEGIN");
-  try {
-    TStatement stmt(handle, d->InsertSql(columns), d->SqlFailer());
-    for (const std::vector<QVariant>& values : converted) {
-      sqlite3_reset(stmt.Get());
-      for (std::size_t i = 0; i < columns.size(); ++i)
-        stmt.Bind(static_cast<int>(i) + 1, values[i], columns[i]->Type);
-      stmt.Step();
-      rowIds.push_back(sqlite3_last_insert_rowid(handle));
-    }
-    exec("COMMIT");
-  } catch (...) {
-    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
-  try {
-    d->db.Commit();
-  } catch (...) {
-    // The failed commit has put memory back as the file holds it.
-    d->Reload(d->CurrentRowId(), d->cur);
-    d->NotifyView(false);
-    throw;
-  }
-  d->Reload(std::nullopt, 0);
-  d->NotifyView(false);
-  return rowIds;
+void TTable::CopyRecordsFrom(TTable& source) {
+  d->CheckBrowseMode();
+  source.d->CheckBrowseMode();
+  const TTableDef& from = source.d->def;
+  bool same = from.Fields.size() == d->def.Fields.size();
+  for (std::size_t i = 0; same && i < from.Fields.size(); ++i)
+    same = from.Fields[i].Name.compare(d->def.Fields[i].Name, Qt::CaseInsensitive) == 0 &&
+           from.Fields[i].Type == d->def.Fields[i].Type;
+  if (!same)
+    d->Fail(QStringLiteral("cannot copy the records of table \"%1\", whose fields differ")
+                .arg(from.Name));
+  if (!d->Store().Read({}).empty())
+    d->Fail(QStringLiteral("holds records already; records are copied only into an empty table"));
+  std::vector<const TFieldDef*> columns;
+  for (const TFieldDef& field : d->def.Fields)
+    columns.push_back(&field);
+  std::vector<std::vector<QVariant>> records;
+  for (TStoredRow& row : source.d->Store().Read({}))
+    records.push_back(std::move(row.Values));
+  d->InsertAll(columns, records, true);
 }
 
 void TTable::Refresh() {

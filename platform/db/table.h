@@ -36,10 +36,11 @@ enum class TDataChange {
   dcStateChanged,    // State() changed
 };
 
-// A table of a TDatabase with a current record, as the data-aware controls and the windows use
-// it. The table shows a view: all records, or under an active range only those whose index
-// field lies in [range start, range end], ordered by the selected index's field, then by row id
-// (by row id alone without an index). Every value reaches SQL as a bound parameter.
+// A table of a TDatabase (the sealed file or a server's database) with a current record, as the
+// data-aware controls and the windows use it. The table shows a view: all records, or under an
+// active range only those whose index field lies in [range start, range end], ordered by the
+// selected index's field, then by row id (by row id alone without an index). Every value reaches
+// SQL as a bound parameter.
 //
 // Fields of an empty view read as 0, 0.0, "" and a null date. While inserting, the new record
 // is part of the view at RecNo() (RecordCount() counts it), so a grid shows it where it will go.
@@ -65,6 +66,12 @@ enum class TDataChange {
 // refresh, index, range, insert) sends dcRecordsChanged followed by dcCurrentMoved. Insert and
 // Append send theirs before AfterInsert runs; its writes then send dcFieldChanged.
 // A posted record that falls outside the active range leaves the view.
+//
+// On a server several offices share the table: Post and Delete of a record another office has
+// changed or deleted since it was read are refused with an EConflictError naming the record,
+// the edit kept (Cancel then shows the other office's record). Other offices' changes re-read
+// the view while the event loop runs, keeping the current record (dcRecordsChanged then
+// dcCurrentMoved); during an edit, they are shown after it.
 class TTable {
  public:
   TTable(TDatabase& database, TTableDef definition);
@@ -148,6 +155,11 @@ class TTable {
   // as before a move; afterwards the table browses, on the first record of the view.
   std::vector<qlonglong> AppendRecords(const QStringList& fields,
                                        const std::vector<std::vector<QVariant>>& records);
+
+  // Every record of `source` (a table with the same fields), keys included, in its row order,
+  // appended in one transaction: for moving a register from one back end to another. Refused
+  // unless this table is empty. Afterwards the table browses, on the first record of its view.
+  void CopyRecordsFrom(TTable& source);
 
   std::function<void(TTable&)> AfterInsert;
 

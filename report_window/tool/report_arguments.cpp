@@ -27,7 +27,10 @@ const char* const kReportUsage =
     "has ended and says how.\n"
     "--snapshot renders the report window on loan N offscreen to OUT.png, W x H pixels\n"
     "(1280 x 800 when not given), and prints its path.\n"
-    "The password comes from QUENDA_DB_PASSWORD, or is asked on the terminal.\n";
+    "The password comes from QUENDA_DB_PASSWORD, or is asked on the terminal.\n"
+    "With QUENDA_DB_URL=postgresql://HOST/DB[?...] set, the register is read from that\n"
+    "PostgreSQL database (DIR then holds only the picture), the server's password coming from\n"
+    "QUENDA_DB_PASSWORD, else ~/.pgpass.\n";
 
 namespace {
 
