@@ -317,6 +317,18 @@ void TDcPaintEngine::drawImage(const QRectF& r, const QImage& image, const QRect
   DrawImageMasked(FDc, ToLogical(r), part);
 }
 
+QHash<char16_t, double>& TDcPaintEngine::KnownAdvances(const QFont& font, qreal dpi) {
+  constexpr std::size_t kFontsKept = 8;
+  for (TFontAdvances& entry : FAdvances) {
+    if (entry.Dpi == dpi && entry.Font == font)
+      return entry.Widths;
+  }
+  if (FAdvances.size() == kFontsKept)
+    FAdvances.erase(FAdvances.begin());
+  FAdvances.push_back({font, dpi, {}});
+  return FAdvances.back().Widths;
+}
+
 void TDcPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
   const QString text = textItem.text();
   if (text.isEmpty())
@@ -345,16 +357,24 @@ void TDcPaintEngine::drawTextItem(const QPointF& p, const QTextItem& textItem) {
   // Advances of Qt's own layout: each character's width, scaled so that they add up to the
   // width Qt laid the item out with.
   std::vector<double> widths(static_cast<std::size_t>(text.size()), 0.0);
+  QHash<char16_t, double>& known = KnownAdvances(font, metrics.fontDpi());
   double total = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i].isLowSurrogate())
+    const QChar c = text[i];
+    if (c.isLowSurrogate())
       continue;
-    const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
-    // A character's own advance needs no shaping: asking it of a one-character string shaped
-    // each character anew, most of the cost of recording rich text.
-    widths[static_cast<std::size_t>(i)] =
-        pair ? metrics.horizontalAdvance(text.mid(i, 2)) : metrics.horizontalAdvance(text[i]);
-    total += widths[static_cast<std::size_t>(i)];
+    double& width = widths[static_cast<std::size_t>(i)];
+    if (c.isHighSurrogate() && i + 1 < text.size()) {
+      width = metrics.horizontalAdvance(text.mid(i, 2));
+    } else {
+      // A character's own advance needs no shaping: asking it of a one-character string shaped
+      // each character anew, most of the cost of recording rich text.
+      auto found = known.constFind(c.unicode());
+      if (found == known.cend())
+        found = known.insert(c.unicode(), metrics.horizontalAdvance(c));
+      width = *found;
+    }
+    total += width;
   }
   const double scale = total > 0 ? textItem.width() / total : 1;
   std::vector<std::int32_t> dx;

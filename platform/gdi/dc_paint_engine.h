@@ -5,8 +5,11 @@
 // other device context. One painter pixel is one logical unit of the device context; the
 // caller's mapping, clipping and selections are kept and restored at the end.
 
+#include <QFont>
+#include <QHash>
 #include <QPaintEngine>
 #include <optional>
+#include <vector>
 
 #include "platform/gdi/device_context.h"
 
@@ -38,6 +41,9 @@ class TDcPaintEngine final : public QPaintEngine {
   void Replace(TGdiHandle& owned, TGdiHandle made);
   void DeleteOwned();
   void StartState();
+  // The advances of a font's characters found so far (by the resolution the font was resolved
+  // for, as equal fonts of two resolutions measure differently).
+  QHash<char16_t, double>& KnownAdvances(const QFont& font, qreal dpi);
 
   TDeviceContext& FDc;
   std::int32_t FSavedLevel = 0;
@@ -53,6 +59,14 @@ class TDcPaintEngine final : public QPaintEngine {
   TGdiHandle FBrushHandle = TGdiHandle::Null;
   TGdiHandle FFontHandle = TGdiHandle::Null;
   std::optional<TLogFont> FFont;
+  struct TFontAdvances {
+    QFont Font;
+    qreal Dpi = 0;
+    QHash<char16_t, double> Widths;
+  };
+  // The last few fonts drawn with: asking Qt a character's advance looks its font engine up
+  // every time, and a page draws thousands of characters in a handful of fonts.
+  std::vector<TFontAdvances> FAdvances;
 };
 
 }  // namespace quenda::gdi
