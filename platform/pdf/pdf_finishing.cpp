@@ -6,6 +6,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <stdexcept>
 #include <string>
 
 #include "platform/app/file_errors.h"
@@ -53,9 +54,21 @@ class TDevicePipeline : public Pipeline {
 void WriteFinishedPdf(const QString& draftFile, const std::map<TPdfInfoItem, QString>& info,
                       const QString& fileName, QIODevice& target) {
   try {
+    // qpdf reads a file through a FILE it seeks before every object, a system call each time,
+    // a fifth of the export; the draft is little more than the finished file, so it is read in
+    // at once.
+    QFile draft(draftFile);
+    if (!draft.open(QIODevice::ReadOnly)) {
+      throw std::runtime_error(draft.errorString().toStdString());
+    }
+    const QByteArray bytes = draft.readAll();
+    if (draft.error() != QFileDevice::NoError) {
+      throw std::runtime_error(draft.errorString().toStdString());
+    }
     QPDF document;
     document.setSuppressWarnings(true);
-    document.processFile(QFile::encodeName(draftFile).constData());
+    document.processMemoryFile(QFile::encodeName(draftFile).constData(), bytes.constData(),
+                               static_cast<size_t>(bytes.size()));
     // Qt's engine names itself as producer and may set a creator and title of its own; the
     // dictionary holds what the caller gave, and the creation date the engine set.
     QPDFObjectHandle trailer = document.getTrailer();
