@@ -1,7 +1,7 @@
 // PDF export of report pages (the preview document's SaveAsPDF through the program's own
-// writer) against the same recorded pages printed to a PDF file through Qt's QPrinter, played
-// by the same metafile player: time for 100 pages (the goal: at most 1.5 times QPrinter's) and
-// the size of the file for 14 pages, the pages of one loan's report.
+// writer, on as many threads as cores) against the same recorded pages printed to a PDF file
+// through Qt's QPrinter, played by the same metafile player: time and file size for 100 pages
+// (the goals: at most QPrinter's time and 0.8 times its size) and for 14, one loan's report.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -14,11 +14,13 @@
 #include "platform/emf/byte_span.h"
 #include "platform/emf/emf_player.h"
 #include "platform/gdi/painter_dc.h"
+#include "preview/document/pdf_library.h"
 #include "preview/document/preview_document.h"
 
 namespace {
 
 using namespace quenda;
+using preview::TPdfLibrary;
 using preview::TPreviewDocument;
 
 QString OutputFile(const char* name) {
@@ -41,6 +43,20 @@ void BM_SaveAsPDF(benchmark::State& state) {
   ReportFileSize(state, fileName);
 }
 BENCHMARK(BM_SaveAsPDF)->Arg(100)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same export drafted on one thread, as each writer of a batch of reports does: the cost
+// of the finishing step over Qt's own.
+void BM_SaveAsPDFOneThread(benchmark::State& state) {
+  TPreviewDocument document;
+  bench::RecordReport(document, static_cast<int>(state.range(0)));
+  TPdfLibrary library(1);
+  const QString fileName = OutputFile("export-one-thread");
+  for (auto _ : state) {
+    document.SaveAsPDF(fileName, library);
+  }
+  ReportFileSize(state, fileName);
+}
+BENCHMARK(BM_SaveAsPDFOneThread)->Arg(100)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_QPrinterPdf(benchmark::State& state) {
   TPreviewDocument document;

@@ -1017,6 +1017,8 @@ bool TPainterDc::DrawGlyphRun(const TFontCacheEntry& font, QStringView text, QPo
   const QList<quint32> glyphs = raw.glyphIndexesForString(text.toString());
   if (glyphs.size() != text.size() || glyphs.contains(0u))
     return false;
+  if (OnGlyphRun)
+    OnGlyphRun(font.Font, glyphs);
   QList<QPointF> placed;
   placed.reserve(glyphs.size());
   for (const QPointF& p : positions)

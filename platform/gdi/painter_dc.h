@@ -51,6 +51,10 @@ class TPainterDc final : public TDeviceContext {
   bool Smooth() const { return FSmooth; }
   const TDeviceMetrics& Metrics() const { return FMetrics; }
 
+  // Told of each run of glyphs taken straight from a font's own table, as it is drawn: the font
+  // and the glyph indexes in that font.
+  std::function<void(const QFont& font, const QList<quint32>& glyphs)> OnGlyphRun;
+
   std::int32_t GetDeviceCaps(TDeviceCap cap) const override;
 
   TMapMode SetMapMode(TMapMode mode) override;

@@ -1,13 +1,17 @@
 #include "platform/pdf/pdf_finishing.h"
 
-#include <QFile>
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/app/file_errors.h"
 #include "platform/app/safe_file.h"
@@ -49,26 +53,121 @@ class TDevicePipeline : public Pipeline {
   QIODevice& FDevice;
 };
 
+// A font subset's name less the tag that sets it apart from other subsets of the font
+// ("/ABCDEF+Name"): each draft tags its subsets its own way, so identical subsets of two drafts
+// differ only there, and one of them serves for both.
+std::string WithoutSubsetTag(const std::string& name) {
+  constexpr std::size_t kTagEnd = 7;  // the slash, six capitals, then the plus
+  const bool tagged = name.size() > kTagEnd + 1 && name[0] == '/' && name[kTagEnd] == '+' &&
+                      std::all_of(name.begin() + 1, name.begin() + kTagEnd,
+                                  [](char c) { return c >= 'A' && c <= 'Z'; });
+  return tagged ? "/" + name.substr(kTagEnd + 1) : name;
+}
+
+// What an object holds, with the objects it refers to in place of the references: two objects of
+// different drafts with the same content are the same. Deep enough for a font (the font, its
+// descendant, its descriptor and its file); anything deeper counts as different.
+std::string Content(QPDFObjectHandle object, int depth = 0) {
+  constexpr int kDeepest = 6;
+  if (depth > kDeepest) {
+    return "?" + object.unparse();
+  }
+  if (object.isStream()) {
+    const std::shared_ptr<Buffer> data = object.getRawStreamData();
+    return Content(object.getDict(), depth + 1) + "stream" + std::to_string(data->getSize()) +
+           std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  }
+  if (object.isDictionary()) {
+    std::string content = "<<";
+    for (const std::string& key : object.getKeys()) {
+      content += key + " " +
+                 (key == "/FontName" ? WithoutSubsetTag(object.getKey(key).unparse())
+                                     : Content(object.getKey(key), depth + 1)) +
+                 " ";
+    }
+    return content + ">>";
+  }
+  if (object.isArray()) {
+    std::string content = "[";
+    for (const QPDFObjectHandle& item : object.getArrayAsVector()) {
+      content += Content(item, depth + 1) + " ";
+    }
+    return content + "]";
+  }
+  return object.unparseResolved();
+}
+
+// Points every page at one copy of each font, picture and other resource: drafts embed what
+// their pages use, and drafts that drew the same glyphs in the same order embed the same fonts,
+// which the finished document needs once.
+void ShareIdenticalResources(QPDFPageDocumentHelper& pages) {
+  std::map<QPDFObjGen, QPDFObjectHandle> sharedByObject;
+  std::map<std::string, QPDFObjectHandle> sharedByContent;
+  for (QPDFPageObjectHelper& page : pages.getAllPages()) {
+    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    if (!resources.isDictionary()) {
+      continue;
+    }
+    for (const std::string& kind : resources.getKeys()) {
+      QPDFObjectHandle named = resources.getKey(kind);
+      if (!named.isDictionary()) {
+        continue;
+      }
+      for (const std::string& name : named.getKeys()) {
+        QPDFObjectHandle resource = named.getKey(name);
+        if (!resource.isIndirect()) {
+          continue;
+        }
+        auto [known, isNew] = sharedByObject.try_emplace(resource.getObjGen(), resource);
+        if (isNew) {
+          known->second = sharedByContent.try_emplace(Content(resource), resource).first->second;
+        }
+        if (!known->second.isSameObjectAs(resource)) {
+          named.replaceKey(name, known->second);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
-void WriteFinishedPdf(const QString& draftFile, const std::map<TPdfInfoItem, QString>& info,
+TReadDraft::TReadDraft(const QByteArray& bytes, bool catalogued, int number,
+                       const QString& fileName)
+    : FBytes(bytes), FDocument(std::make_unique<QPDF>()), FCatalogued(catalogued) {
+  try {
+    FDocument->setSuppressWarnings(true);
+    const std::string name = "PDF draft " + std::to_string(number);
+    FDocument->processMemoryFile(name.c_str(), FBytes.constData(),
+                                 static_cast<size_t>(FBytes.size()));
+  } catch (const std::exception& error) {
+    throw EPdfError(app::FileErrorMessage(app::TFileFailure::Write, fileName,
+                                          QString::fromStdString(error.what())));
+  }
+}
+
+TReadDraft::~TReadDraft() = default;
+TReadDraft::TReadDraft(TReadDraft&&) noexcept = default;
+TReadDraft& TReadDraft::operator=(TReadDraft&&) noexcept = default;
+
+void WriteFinishedPdf(std::vector<TReadDraft>& drafts, const std::map<TPdfInfoItem, QString>& info,
                       const QString& fileName, QIODevice& target) {
   try {
-    // qpdf reads a file through a FILE it seeks before every object, a system call each time,
-    // a fifth of the export; the draft is little more than the finished file, so it is read in
-    // at once.
-    QFile draft(draftFile);
-    if (!draft.open(QIODevice::ReadOnly)) {
-      throw std::runtime_error(draft.errorString().toStdString());
+    QPDF& document = *drafts.front().FDocument;
+    QPDFPageDocumentHelper pages(document);
+    if (drafts.front().FCatalogued) {
+      pages.removePage(pages.getAllPages().front());
     }
-    const QByteArray bytes = draft.readAll();
-    if (draft.error() != QFileDevice::NoError) {
-      throw std::runtime_error(draft.errorString().toStdString());
+    for (std::size_t index = 1; index < drafts.size(); ++index) {
+      const std::vector<QPDFPageObjectHelper> drafted =
+          QPDFPageDocumentHelper(*drafts[index].FDocument).getAllPages();
+      for (std::size_t page = drafts[index].FCatalogued ? 1 : 0; page < drafted.size(); ++page) {
+        pages.addPage(drafted[page], false);
+      }
     }
-    QPDF document;
-    document.setSuppressWarnings(true);
-    document.processMemoryFile(QFile::encodeName(draftFile).constData(), bytes.constData(),
-                               static_cast<size_t>(bytes.size()));
+    if (drafts.size() > 1) {
+      ShareIdenticalResources(pages);
+    }
     // Qt's engine names itself as producer and may set a creator and title of its own; the
     // dictionary holds what the caller gave, and the creation date the engine set.
     QPDFObjectHandle trailer = document.getTrailer();

@@ -8,9 +8,9 @@
 
 namespace quenda::preview {
 
-TPdfLibrary::TPdfLibrary() {
+TPdfLibrary::TPdfLibrary(int threads) {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    FWriter = std::make_unique<pdf::TPdfWriter>();
+    FWriter = std::make_unique<pdf::TPdfWriter>(threads);
     FEntries = WriterEntries(*FWriter);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QThread>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,8 +85,9 @@ enum TPDFDocumentInfoField : std::int32_t {
 // application for its fonts: without one there is no library.
 class TPdfLibrary {
  public:
-  // Loads the program's own library.
-  TPdfLibrary();
+  // Loads the program's own library, which drafts a document's pages on up to `threads` threads
+  // at once.
+  explicit TPdfLibrary(int threads = QThread::idealThreadCount());
   // A library given by its entries; none: the library is missing.
   explicit TPdfLibrary(std::optional<TPdfEntries> entries);
   ~TPdfLibrary();

@@ -187,8 +187,9 @@ class TReportSlot {
  private:
   preview::TPreviewDocument FDocument;
   TMasterReport FReport;
-  // The slot's own: the program's one library writes one file at a time.
-  preview::TPdfLibrary FPdfLibrary;
+  // The slot's own: the program's one library writes one file at a time. One thread: the
+  // pipeline already keeps every core writing.
+  preview::TPdfLibrary FPdfLibrary{1};
   QString FTarget;
 };
 

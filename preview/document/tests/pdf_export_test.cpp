@@ -2,12 +2,17 @@
 // with qpdf.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/emf/emf_error.h"
 #include "platform/pdf/pdf_writer.h"
 #include "preview/document/pdf_library.h"
 #include "preview/document/tests/document_fixture.h"
@@ -328,6 +333,158 @@ TEST_F(PdfExportTest, PopplerDrawsThePageAsWeDoAndReadsItsAccents) {
   EXPECT_TRUE(
       poppler::TextOf(pdf).contains(QString::fromUtf8("Pagaré Número: 1/12 año señor acción")))
       << poppler::TextOf(pdf).toStdString();
+}
+
+// Text in three fonts, with accents, and a grey box on every page; every page's metafile is as
+// long as every other's.
+void RecordLongReport(TPreviewDocument& document, int pages) {
+  document.SetUnits(mmLoMetric);
+  document.BeginDoc();
+  for (int page = 1; page <= pages; ++page) {
+    if (page > 1) {
+      document.NewPage();
+    }
+    gdi::vcl::TCanvas& canvas = *document.Canvas();
+    const std::pair<const char*, int> fonts[] = {
+        {"Arial", 0}, {"Times New Roman", 1}, {"Courier New", 2}};
+    for (int line = 0; line < 12; ++line) {
+      const auto& [face, style] = fonts[line % 3];
+      canvas.Font().SetName(face);
+      canvas.Font().SetStyle(style == 1   ? gdi::vcl::TFontStyles{gdi::vcl::fsBold}
+                             : style == 2 ? gdi::vcl::TFontStyles{gdi::vcl::fsItalic}
+                                          : gdi::vcl::TFontStyles{});
+      canvas.TextOut(200, 200 + line * 150,
+                     QString::fromUtf8("Pagaré %1, línea %2: año señor acción")
+                         .arg(page, 2, 10, QChar('0'))
+                         .arg(line, 2, 10, QChar('0')));
+    }
+    canvas.Brush().SetColor(gdi::vcl::clSilver);
+    canvas.Rectangle(200, 2200, 1900, 2400);
+  }
+  document.EndDoc();
+}
+
+// Every page of `pdf`, drawn at 30 dots an inch in one run of pdftoppm.
+std::vector<QImage> RenderAllPages(const QString& pdf) {
+  QProcess render;
+  render.start("pdftoppm", {"-r", "30", "-png", pdf, pdf + "-page"});
+  render.waitForFinished(120000);
+  std::vector<QImage> pages;
+  const QFileInfo file(pdf);
+  for (const QString& png :
+       file.dir().entryList({file.fileName() + "-page-*.png"}, QDir::Files, QDir::Name)) {
+    pages.push_back(QImage(file.dir().filePath(png)).convertToFormat(QImage::Format_RGB32));
+    QFile::remove(file.dir().filePath(png));
+  }
+  return pages;
+}
+
+// The fonts embedded, as pdffonts lists them: a line each under two lines of heading.
+int EmbeddedFontCount(const QString& pdf) {
+  const QStringList lines = poppler::Run("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts);
+  return static_cast<int>(
+      std::count_if(lines.begin() + std::min<qsizetype>(2, lines.size()), lines.end(),
+                    [](const QString& line) { return line.contains(" yes "); }));
+}
+
+// Pages drafted in parts on several threads, and in rounds when the pages waiting grow large,
+// make the document one thread makes: the same pages and text, and each font once (at most once
+// a round: rounds that drew the same glyphs share it too).
+TEST_F(PdfExportTest, PagesDraftedInPartsMakeTheDocumentOneThreadMakes) {
+  constexpr int kPages = 30;
+  RecordLongReport(FDocument, kPages);
+  const auto exportWith = [&](pdf::TPdfWriter& writer, const char* name) {
+    TPdfLibrary library(TPdfLibrary::WriterEntries(writer));
+    FDocument.SaveAsPDF(Path(name), library);
+    return Path(name);
+  };
+  pdf::TPdfWriter oneThread(1);
+  const QString one = exportWith(oneThread, "one.pdf");
+  const std::vector<QImage> expected = RenderAllPages(one);
+  ASSERT_EQ(expected.size(), std::size_t{kPages});
+  const int fonts = EmbeddedFontCount(one);
+  EXPECT_EQ(fonts, 3);
+
+  const auto pageBytes = static_cast<std::size_t>(FDocument.Pages(1)->Bytes().size());
+  struct Case {
+    const char* Name;
+    int Threads;
+    std::size_t KeptBytes;
+    int Rounds;
+  };
+  // Rounds of 14 pages (two parts each) and a last of two (one part).
+  for (const Case& c : {Case{"parts.pdf", 3, pdf::TPdfWriter::kKeptBytes, 1},
+                        Case{"rounds.pdf", 2, 13 * pageBytes + pageBytes / 2, 3}}) {
+    SCOPED_TRACE(c.Name);
+    pdf::TPdfWriter writer(c.Threads, c.KeptBytes);
+    const QString pdf = exportWith(writer, c.Name);
+    EXPECT_TRUE(PassesQpdfCheck(pdf));
+    EXPECT_EQ(poppler::TextOf(pdf), poppler::TextOf(one));
+    if (c.Rounds == 1) {
+      EXPECT_EQ(EmbeddedFontCount(pdf), fonts);
+    } else {
+      EXPECT_LE(EmbeddedFontCount(pdf), c.Rounds * fonts);
+    }
+    const std::vector<QImage> pages = RenderAllPages(pdf);
+    ASSERT_EQ(pages.size(), expected.size());
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      EXPECT_EQ(pages[page], expected[page]) << "page " << page + 1;
+    }
+  }
+}
+
+// A malformed metafile ends the document at its fault, whatever the threads: the pages before it
+// are whole, its own is drawn up to the fault, and its error comes once the document is in place
+// (from the page break that drafted it, when the pages waiting had grown large).
+TEST_F(PdfExportTest, AMalformedPageEndsTheDocumentAtItsFault) {
+  constexpr int kPages = 20;
+  constexpr int kBroken = 15;
+  RecordLongReport(FDocument, kPages);
+  // Page 1 with its last record, the end of file, claiming three bytes: all it draws comes before.
+  QByteArray broken = FDocument.Pages(1)->Bytes();
+  constexpr qsizetype kEndOfFileRecord = 20;
+  qToLittleEndian<quint32>(3, broken.data() + broken.size() - kEndOfFileRecord + 4);
+  const auto pageBytes = static_cast<std::size_t>(FDocument.Pages(1)->Bytes().size());
+
+  struct Case {
+    const char* Name;
+    int Threads;
+    std::size_t KeptBytes;
+    bool RaisedByPageBreak;
+  };
+  for (const Case& c : {Case{"one.pdf", 1, pdf::TPdfWriter::kKeptBytes, false},
+                        Case{"parts.pdf", 3, pdf::TPdfWriter::kKeptBytes, false},
+                        Case{"rounds.pdf", 2, 5 * pageBytes + pageBytes / 2, true}}) {
+    SCOPED_TRACE(c.Name);
+    pdf::TPdfWriter writer(c.Threads, c.KeptBytes);
+    TPdfLibrary library(TPdfLibrary::WriterEntries(writer));
+    const QString pdf = Path(c.Name);
+    library.BeginDoc(pdf);
+    bool raisedByPageBreak = false;
+    try {
+      for (int page = 1; page <= kPages; ++page) {
+        if (page > 1) {
+          library.NewPage();
+        }
+        const QByteArray bytes = page == kBroken ? broken : FDocument.Pages(page)->Bytes();
+        library.RenderMemory(bytes.constData(), static_cast<std::int32_t>(bytes.size()));
+      }
+    } catch (const emf::EInvalidMetafile&) {
+      raisedByPageBreak = true;
+    }
+    EXPECT_EQ(raisedByPageBreak, c.RaisedByPageBreak);
+    if (c.RaisedByPageBreak) {
+      library.EndDoc();
+    } else {
+      EXPECT_THROW(library.EndDoc(), emf::EInvalidMetafile);
+    }
+    ASSERT_EQ(poppler::PageCountOf(pdf), kBroken);
+    EXPECT_TRUE(PassesQpdfCheck(pdf));
+    const std::vector<QImage> pages = RenderAllPages(pdf);
+    ASSERT_EQ(pages.size(), std::size_t{kBroken});
+    EXPECT_EQ(pages.back(), pages.front());
+    EXPECT_NE(pages[kBroken - 2], pages.front());
+  }
 }
 
 }  // namespace
