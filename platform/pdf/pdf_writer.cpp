@@ -7,6 +7,7 @@
 
 #include "platform/app/file_errors.h"
 #include "platform/app/safe_file.h"
+#include "platform/pdf/glyph_catalogue.h"
 
 namespace quenda::pdf {
 namespace {
@@ -34,7 +35,6 @@ constexpr std::size_t kPagesPerPart = 6;
 TPdfWriter::TPdfWriter(int threads, std::size_t keptBytes)
     : FThreads(std::max(threads, 1)),
       FPageLayout(SheetLayout(kDefaultWidth, kDefaultHeight)),
-      FCurrentLayout(FPageLayout),
       FKeptBytesAllowed(keptBytes) {
   FHelpers.setMaxThreadCount(std::max(FThreads - 1, 1));
   FHelpers.setExpiryTimeout(-1);
@@ -105,8 +105,7 @@ void TPdfWriter::StartPage() {
   if (FPageStarted) {
     return;
   }
-  FCurrentLayout = FPageLayout;
-  FPages.push_back({FCurrentLayout, {}});
+  FPages.push_back({FPageLayout, {}});
   FPageStarted = true;
 }
 
@@ -131,7 +130,7 @@ void TPdfWriter::RenderMetafile(std::span<const std::uint8_t> emf) {
     return;
   }
   StartPage();
-  FPages.back().Pictures.push_back({PictureFrame(FCurrentLayout, FPlacement),
+  FPages.back().Pictures.push_back({PictureFrame(FPages.back().Layout, FPlacement),
                                     std::vector<std::uint8_t>(emf.begin(), emf.end())});
   FKeptBytes += emf.size();
 }

@@ -13,7 +13,6 @@
 #include <span>
 #include <vector>
 
-#include "platform/pdf/glyph_catalogue.h"
 #include "platform/pdf/pdf_draft.h"
 #include "platform/pdf/pdf_finishing.h"
 #include "platform/pdf/pdf_info_and_errors.h"
@@ -21,6 +20,8 @@
 class QSaveFile;
 
 namespace quenda::pdf {
+
+class TGlyphCatalogue;
 
 // Writes a PDF document page by page from enhanced metafiles. The pages are played through Qt's
 // PDF engine, so they keep their vectors and their text stays text, in embedded font subsets;
@@ -113,7 +114,6 @@ class TPdfWriter {
   QString FFileName;
   std::unique_ptr<QSaveFile> FTarget;
   QPageLayout FPageLayout;
-  QPageLayout FCurrentLayout;
   bool FPageStarted = false;
   bool FEnded = false;  // by a malformed metafile: later pages are not taken
   TPlacement FPlacement;
