@@ -418,19 +418,9 @@ void TGraphicsPainter::ClearCanvas(gdi::vcl::TColor color) {
 
 void TGraphicsPainter::ClearCanvasArea(std::int32_t XTop, std::int32_t YTop, std::int32_t XBottom,
                                        std::int32_t YBottom, gdi::vcl::TColor color) {
+  // Only drawn on a caller's image, where the run normalises every coordinate.
   const auto device = [this](std::int32_t value, TAxis axis) {
-    const bool horizontal = axis == TAxis::Horizontal;
-    const Single v = static_cast<Single>(value);
-    switch (FGeometry.Measurement()) {
-      case mtInches:
-        return horizontal ? FGeometry.InchesToPixelsHorizontal(v)
-                          : FGeometry.InchesToPixelsVertical(v);
-      case mtMM:
-        return horizontal ? FGeometry.MMToPixelsHorizontal(v) : FGeometry.MMToPixelsVertical(v);
-      case mtPixels:
-        break;
-    }
-    return value;
+    return TruncToInt32(RecordingPixels(static_cast<Single>(value), axis));
   };
   FillCanvasRect({device(XTop, TAxis::Horizontal), device(YTop, TAxis::Vertical),
                   device(XBottom, TAxis::Horizontal), device(YBottom, TAxis::Vertical)},

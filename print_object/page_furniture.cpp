@@ -47,12 +47,17 @@ void TPageFurniture::SetAreaLine(TArea area, std::int32_t Line, Single YPosition
                                    Font.Color());
 }
 
+gdi::vcl::TFont TPageFurniture::CanvasColouredFont(const QString& name, Word size,
+                                                   gdi::vcl::TFontStyles style) const {
+  return MakeFont(name, size, style, FTarget.Canvas().Font().Color());
+}
+
 void TPageFurniture::SetHeaderInformation(std::int32_t Line, Single YPosition, const QString& Text,
                                           Word Alignment, const QString& FontName, Word FontSize,
                                           gdi::vcl::TFontStyles FontStyle) {
   if (FTarget.PrintingOK)
     SetAreaLine(TArea::Header, Line, YPosition, Text, Alignment,
-                MakeFont(FontName, FontSize, FontStyle, FTarget.Canvas().Font().Color()));
+                CanvasColouredFont(FontName, FontSize, FontStyle));
 }
 
 void TPageFurniture::SetFooterInformation(std::int32_t Line, Single YPosition, const QString& Text,
@@ -60,7 +65,7 @@ void TPageFurniture::SetFooterInformation(std::int32_t Line, Single YPosition, c
                                           gdi::vcl::TFontStyles FontStyle) {
   if (FTarget.PrintingOK)
     SetAreaLine(TArea::Footer, Line, YPosition, Text, Alignment,
-                MakeFont(FontName, FontSize, FontStyle, FTarget.Canvas().Font().Color()));
+                CanvasColouredFont(FontName, FontSize, FontStyle));
 }
 
 void TPageFurniture::SetHeaderInfo(std::int32_t Line, Single YPosition, const QString& Text,
@@ -135,7 +140,7 @@ void TPageFurniture::SetPageNumberInformation(Single YPosition, const QString& T
                                               Word FontSize, gdi::vcl::TFontStyles FontStyle) {
   if (FTarget.PrintingOK)
     SetPageNumberSettings(YPosition, Text, Alignment, IncludeTotal,
-                          MakeFont(FontName, FontSize, FontStyle, FTarget.Canvas().Font().Color()));
+                          CanvasColouredFont(FontName, FontSize, FontStyle));
 }
 
 void TPageFurniture::SetPageNumberInfo(Single YPosition, const QString& Text, Word Alignment,

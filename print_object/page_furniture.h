@@ -115,6 +115,9 @@ class TPageFurniture {
                                 std::int32_t pageNumber);
 
  private:
+  // A font named by the caller in the canvas's current colour.
+  gdi::vcl::TFont CanvasColouredFont(const QString& name, Word size,
+                                     gdi::vcl::TFontStyles style) const;
   void WriteArea(TArea area);
   void SetPageNumberSettings(Single YPosition, const QString& Text, Word Alignment,
                              bool IncludeTotal, const gdi::vcl::TFont& Font);

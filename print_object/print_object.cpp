@@ -3,31 +3,13 @@
 
 #include "print_object/print_object.h"
 
-#include <array>
+#include <QScopedValueRollback>
 
 #include "print_object/print_commands.h"
 #include "print_object/print_errors.h"
 #include "print_object/print_run.h"
 
 namespace quenda::print_object {
-namespace {
-
-// Runs `body` with `flag` forced to `value`, putting the flag back however `body` ends.
-template <class Body>
-void WithFlag(bool& flag, bool value, Body&& body) {
-  const bool saved = flag;
-  flag = value;
-  try {
-    body();
-  } catch (...) {
-    flag = saved;
-    throw;
-  }
-  flag = saved;
-}
-
-}  // namespace
-
 TMWPrintObject::TMWPrintObject(printing::TPrinter& printer, TPrintWindows& windows)
     : FTarget(PrintRun()),
       FGeometry(FTarget, printer, windows, [this] { NewPage(); }),
@@ -39,11 +21,28 @@ TMWPrintObject::TMWPrintObject(printing::TPrinter& printer, TPrintWindows& windo
 
 TMWPrintObject::~TMWPrintObject() = default;
 
+const TMWPrintObject::TNotifyEvent& TMWPrintObject::Handler(TRunEvent event) const {
+  switch (event) {
+    case TRunEvent::OnNewPage:
+      return OnNewPage;
+    case TRunEvent::AfterNewPage:
+      return AfterNewPage;
+    case TRunEvent::OnFirstPage:
+      return OnFirstPage;
+    case TRunEvent::OnLastPage:
+      return OnLastPage;
+    case TRunEvent::BeforePrint:
+      return BeforePrint;
+    case TRunEvent::AfterPrint:
+      return AfterPrint;
+    case TRunEvent::OnCancel:
+      return OnCancel;
+  }
+  return OnCancel;
+}
+
 void TMWPrintObject::Fire(TRunEvent event) {
-  // In the order of TRunEvent.
-  const std::array<const TNotifyEvent*, 7> handlers{
-      &OnNewPage, &AfterNewPage, &OnFirstPage, &OnLastPage, &BeforePrint, &AfterPrint, &OnCancel};
-  const TNotifyEvent& handler = *handlers.at(static_cast<std::size_t>(event));
+  const TNotifyEvent& handler = Handler(event);
   if (handler)
     handler(*this);
 }
@@ -281,11 +280,13 @@ void TMWPrintObject::SetScale(Single scaleFactor) {
 
 // Outside a run too: the paper is read and written as if one were open.
 void TMWPrintObject::GetPrinterSpecs() {
-  WithFlag(FTarget.PrintingOK, true, [this] { FGeometry.ReadPrinterSpecs(false); });
+  const QScopedValueRollback printing(FTarget.PrintingOK, true);
+  FGeometry.ReadPrinterSpecs(false);
 }
 
 void TMWPrintObject::SetPrinterSpecs() {
-  WithFlag(FTarget.PrintingOK, true, [this] { FGeometry.WritePrinterSpecs(false); });
+  const QScopedValueRollback printing(FTarget.PrintingOK, true);
+  FGeometry.WritePrinterSpecs(false);
 }
 
 // --- Text (TTextWriter) ----------------------------------------------------------------------

@@ -313,6 +313,7 @@ class TMWPrintObject {
  private:
   // Tells the caller what the run did, through the event of that name.
   void Fire(TRunEvent event);
+  const TNotifyEvent& Handler(TRunEvent event) const;
 
   // The parts, each given the narrow references it needs, in the order they are built.
   TPrintTarget FTarget;

@@ -2,7 +2,9 @@
 
 // TPrintTarget: what a print run draws on now and how. The parts of TMWPrintObject ask it for
 // the current canvas and for the run's mode (recording, drawing on a caller's image, printing the
-// recorded pages); only the run changes it, the others hold it read-only. It reaches the
+// recorded pages). The run changes it, and the print object itself sets the caller's image and,
+// to read or write the paper outside a run, the printing flag; the other parts only read it. It
+// reaches the
 // program's run record through the reference it is given, so no part looks for it globally.
 
 #include <memory>
@@ -40,6 +42,7 @@ class TPrintTarget {
   bool PreviewMode = true;
   bool PrintingOK = false;
   bool ImagePrinting = false;
+  // The recorded pages are being printed: cancelling then fires no OnCancel.
   bool IsPrinting = false;
 
  private:

@@ -71,8 +71,7 @@ void TReportRun::SetPreviewMode(bool value) {
 void TReportRun::Start() {
   if (!RunAllows(TRunCommand::StartRun))
     throw ERunUnderWay();
-  TPrintRun& run = FRun;
-  run.Owner = &FOwner;
+  FRun.Owner = &FOwner;
   // Before anything that lets events through: the progress window below does.
   SetRunPhase(TRunPhase::Recording);
   try {
@@ -84,29 +83,27 @@ void TReportRun::Start() {
 }
 
 void TReportRun::OpenRun() {
-  TPrintRun& run = FRun;
   FTarget.ImagePrinting = FTarget.ImageCanvas != nullptr;
   FTarget.PrintingOK = true;
   if (!FTarget.ImagePrinting)
-    run.PreviewWindow = FWindows.MakePreview();
+    FRun.PreviewWindow = FWindows.MakePreview();
   FGeometry.ReadPrinterSpecs(true);
   FGeometry.WritePrinterSpecs(false);
-  run.PaperHeightInches = PaperSizeRow(FGeometry.PaperSize()).Height;
-  run.PaperWidthInches = PaperSizeRow(FGeometry.PaperSize()).Width;
+  FRun.PaperHeightInches = PaperSizeRow(FGeometry.PaperSize()).Height;
+  FRun.PaperWidthInches = PaperSizeRow(FGeometry.PaperSize()).Width;
   if (!FTarget.ImagePrinting) {
-    run.PreviewWindow->SetOrient(FGeometry.Orientation());
-    run.ReportPages = std::make_unique<TMWPages>();
-    run.ReportPages->NewPage();
-    run.ReportPages->SetFromPage(1);
-    run.ReportPages->SetToPage(1);
+    FRun.PreviewWindow->SetOrient(FGeometry.Orientation());
+    FRun.ReportPages = std::make_unique<TMWPages>();
+    FRun.ReportPages->NewPage();
+    FRun.ReportPages->SetFromPage(1);
+    FRun.ReportPages->SetToPage(1);
   }
   SetPreviewMode(!FTarget.ImagePrinting);
   FTarget.DryRun = !FTarget.ImagePrinting;
-  run.TotalPages = 1;
+  FRun.TotalPages = 1;
   FGeometry.ResetScale();
   if (!FTarget.ImagePrinting && UseProgress)
     OpenProgress(false);
-  PrintingInternal = false;
   FGeometry.MeasurePrintableArea();
   FFurniture.ClearForRun();
   FGeometry.ClearPosition();
@@ -159,20 +156,18 @@ void TReportRun::LeaveRun() {
 }
 
 void TReportRun::EndRun() {
-  TPrintRun& run = FRun;
   CloseProgress();
-  run.ReportPages.reset();
+  FRun.ReportPages.reset();
   FTarget.DryRun = false;
   FTarget.PrintingOK = false;
   FTarget.ImagePrinting = false;
   FTarget.ThePrinter = nullptr;
-  run.PreviewWindow.reset();
+  FRun.PreviewWindow.reset();
   FGeometry.WritePrinterSpecs(true);
   LeaveRun();
 }
 
 void TReportRun::Quit() {
-  TPrintRun& run = FRun;
   if (EndImageDrawing())
     return;
   if (FTarget.PrintingOK) {
@@ -183,8 +178,8 @@ void TReportRun::Quit() {
     Guarded(FWindows, "Error preparing final report.", [&] {
       FTarget.DryRun = false;
       CloseProgress();
-      run.ReportPages->SetFromPage(1);
-      run.ReportPages->SetToPage(run.ReportPages->Count());
+      FRun.ReportPages->SetFromPage(1);
+      FRun.ReportPages->SetToPage(FRun.ReportPages->Count());
     });
     const bool paging = FGeometry.AutomaticPaging();
     const MeasureType measure = FGeometry.Measurement();
@@ -193,7 +188,7 @@ void TReportRun::Quit() {
     Guarded(FWindows, "Error showing/printing final report.", [&] {
       if (ActualPreview) {
         const TRunPhaseScope previewing(TRunPhase::Previewing);
-        run.PreviewWindow->ShowModal(FOwner);
+        FRun.PreviewWindow->ShowModal(FOwner);
       } else
         PrintFromPreview();
     });
@@ -204,7 +199,7 @@ void TReportRun::Quit() {
   }
   Guarded(FWindows, "Error cleaning up report pages.", [&] {
     ClearReportSettings();
-    run.ReportPages.reset();
+    FRun.ReportPages.reset();
   });
   EndRun();
 }
@@ -214,7 +209,7 @@ void TReportRun::OnCancelPrint() {
     ProgressBar->Hide();
   if (FWindows.AskAbortPrinting()) {
     FTarget.PrintingOK = false;
-    if (!PrintingInternal)
+    if (!FTarget.IsPrinting)
       FFire(TRunEvent::OnCancel);
   }
   if (ProgressBar)
@@ -233,19 +228,17 @@ void TReportRun::OpenProgress(bool printing) {
     ProgressBar->PlaceOverMainWindow();
   ProgressBar->Show();
   ProgressBar->UpdateBar(0);
-  BarShowing = true;
 }
 
 void TReportRun::CloseProgress() {
   ProgressBar.reset();
-  BarShowing = false;
   if (FRun.ActivePrintObject == &FOwner)
     FRun.ActivePrintObject = nullptr;
 }
 
 void TReportRun::SetProgressMax(std::int32_t max) {
   ProgressMax = ToWord(max);
-  if (BarShowing)
+  if (ProgressBar)
     ProgressBar->SetMax(ProgressMax);
 }
 
@@ -314,15 +307,12 @@ void TReportRun::PrintFromPreview() {
   if (UseProgress)
     OpenProgress(true);
   FTarget.IsPrinting = true;
-  PrintingInternal = true;
   // The preview image is the canvas again however printing ends.
   const auto backToPreview = [this] {
     FTarget.PrinterPage.reset();
     FTarget.PreviewMode = true;
     CloseProgress();
     FTarget.IsPrinting = false;
-    PrintingInternal = false;
-    FTarget.ImagePrinting = false;
   };
   try {
     FFire(TRunEvent::BeforePrint);

@@ -105,7 +105,7 @@ class TReportRun {
   // Opens the progress window; `printing` for printing the recorded pages, else recording.
   void OpenProgress(bool printing);
   void CloseProgress();
-  bool ProgressShowing() const { return FTarget.PrintingOK && BarShowing; }
+  bool ProgressShowing() const { return FTarget.PrintingOK && ProgressBar; }
   void ReplayCommand(const TMWPrintCommand& command);
 
   TMWPrintObject& FOwner;
@@ -120,8 +120,6 @@ class TReportRun {
   std::function<void(TRunEvent)> FFire;
 
   bool ActualPreview = false;
-  // The recorded pages are being printed: cancelling then fires no OnCancel.
-  bool PrintingInternal = false;
   QString DocumentTitle;
   bool ShowDialog = true;
   Percentages PreviewPercent = P6_Full;
@@ -129,7 +127,6 @@ class TReportRun {
   std::unique_ptr<TProgressDisplay> ProgressBar;
   bool UseProgress = true;
   bool ShowCancel = false;
-  bool BarShowing = false;
   Word ProgressMax = 100;
   Word ProgressInc = 1;
   gdi::vcl::TColor BarFormColor = gdi::vcl::clInfoBk;
