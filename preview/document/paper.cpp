@@ -211,8 +211,9 @@ const QString& TPaper::FormName(const printing::TPrinterDevice* printer,
   return FMadeUpFormName;
 }
 
-bool TPaper::IsDummyFormName() const {
-  return SameName(FFormName.isEmpty() ? FMadeUpFormName : FFormName, FMadeUpFormName);
+bool TPaper::IsDummyFormName(const printing::TPrinterDevice* printer,
+                             const TMeasure& measure) const {
+  return SameName(FormName(printer, measure), FMadeUpFormName);
 }
 
 bool TPaper::IsFormName(const QString& formName) const {

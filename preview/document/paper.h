@@ -72,8 +72,8 @@ class TPaper {
   // either with " Rotated" where the sheet lies turned against it. Without a printer, the name
   // found last.
   const QString& FormName(const printing::TPrinterDevice* printer, const TMeasure& measure) const;
-  // The name found last is no real form's.
-  bool IsDummyFormName() const;
+  // The name FormName gives is no real form's.
+  bool IsDummyFormName(const printing::TPrinterDevice* printer, const TMeasure& measure) const;
   // A real form was chosen for the sheet (sized to it already).
   void TakeFormName(const QString& formName);
   // A form was added to the printer: a made-up name of it is looked for again.

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -88,8 +89,7 @@ class TPreviewDocument final {
   gdi::TPoint PreviewToScreen(std::int32_t x, std::int32_t y) const;
 
   // --- Paper
-  // The paper as a value, and how the document measures it.
-  const TPaper& Paper() const { return FPaper; }
+  // How the document measures its paper.
   TMeasure Measure() const;
   TPaperType PaperType() const { return FPaper.Type(); }
   void SetPaperType(TPaperType value);
@@ -343,9 +343,13 @@ class TPreviewDocument final {
   // Tells every observer, in the order they were added.
   template <class Notice>
   void Tell(const Notice& notice) {
-    // By index: an observer may remove itself (or another) while it is told.
-    for (std::size_t i = 0; i < FObservers.size(); ++i) {
-      notice(*FObservers[i]);
+    // Those there when the notice began, each while it is still there: an observer may remove
+    // itself or another while it is told.
+    const std::vector<TPreviewDocumentObserver*> observers = FObservers;
+    for (TPreviewDocumentObserver* observer : observers) {
+      if (std::find(FObservers.begin(), FObservers.end(), observer) != FObservers.end()) {
+        notice(*observer);
+      }
     }
   }
   void AnnounceProgress(int done, int total);

@@ -34,7 +34,8 @@ class TPreviewDocumentObserver {
   virtual void PrintingStarts() {}
   virtual void PrintingEnded() {}
 
-  // --- What a view shows again, each told before DocumentChanged
+  // --- What a view shows again: the pages and the current page, each told before
+  // DocumentChanged; the layers and the grey settings, alone
   // Store pages startIndex..endIndex came, went or changed; endIndex < 0: the document is empty;
   // `firstPages`: the first pages of an empty document arrived.
   virtual void PagesChanged(int /*startIndex*/, int /*endIndex*/, bool /*firstPages*/) {}

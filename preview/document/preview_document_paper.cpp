@@ -58,8 +58,7 @@ QString TPreviewDocument::FormName() const {
 }
 
 bool TPreviewDocument::IsDummyFormName() const {
-  FormName();  // looks the forms through first, where the sheet has not been named yet
-  return FPaper.IsDummyFormName();
+  return FPaper.IsDummyFormName(SelectedPrinter(), Measure());
 }
 
 void TPreviewDocument::SetFormName(const QString& value) {

@@ -138,7 +138,6 @@ void TPreviewDocument::BeginDirectDoc() {
     FReferenceDevice = printing::PrinterDeviceMetrics(SelectedPrinter()->Metrics());
   } catch (...) {
     // No EndDoc could close this document: the job ends here, and the first error is reported.
-    std::ignore = FDirectJob->End(false);
     FDirectJob.reset();
     ChangeState(psReady);
     throw;

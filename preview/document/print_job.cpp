@@ -1,11 +1,23 @@
 #include "preview/document/print_job.h"
 
+#include <tuple>
+
 namespace quenda::preview {
+
+TPrintJob::~TPrintJob() {
+  std::ignore = End(false);
+}
 
 void TPrintJob::Begin(const QString& title) {
   FPrinter.SetTitle(title);
-  FPrinter.BeginDoc();
+  try {
+    FPrinter.BeginDoc();
+  } catch (...) {
+    FPrinter.SetTitle({});
+    throw;
+  }
   FSheetsPrinted = 0;
+  FOpen = true;
 }
 
 void TPrintJob::StartSheet() {
@@ -15,6 +27,10 @@ void TPrintJob::StartSheet() {
 }
 
 std::exception_ptr TPrintJob::End(bool succeeded) {
+  if (!FOpen) {
+    return nullptr;
+  }
+  FOpen = false;
   std::exception_ptr failure;
   try {
     if (!succeeded && FPrinter.Printing()) {

@@ -13,22 +13,26 @@ namespace quenda::preview {
 class TPrintJob {
  public:
   explicit TPrintJob(printing::TPrinter& printer) : FPrinter(printer) {}
+  // A job still open is aborted.
+  ~TPrintJob();
   TPrintJob(const TPrintJob&) = delete;
   TPrintJob& operator=(const TPrintJob&) = delete;
 
-  // Raises the printer's error when the job cannot begin; nothing is then open.
+  // Raises the printer's error when the job cannot begin; nothing is then open, and the title is
+  // cleared again.
   void Begin(const QString& title);
   // Readies the sheet for the next page.
   void StartSheet();
   void SheetPrinted() { ++FSheetsPrinted; }
   int SheetsPrinted() const { return FSheetsPrinted; }
-  // Closes the job and clears its title. The queue's refusal at the end is answered, not raised,
-  // so that the end can be announced before it is reported.
+  // Closes the job and clears its title; nothing when no job is open. The queue's refusal at the
+  // end is answered, not raised, so that the end can be announced before it is reported.
   [[nodiscard]] std::exception_ptr End(bool succeeded);
 
  private:
   printing::TPrinter& FPrinter;
   int FSheetsPrinted = 0;
+  bool FOpen = false;
 };
 
 }  // namespace quenda::preview

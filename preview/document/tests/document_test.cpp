@@ -132,6 +132,19 @@ TEST(PreviewDocument, ObserversFollowItInTheOrderAddedAndTakePartInItsQuestions)
   document.SetOrientation(poLandscape);
   document.SetCurrentPage(3);
   EXPECT_EQ(log, (Log{"first: Paper", "first: Current", "event: Change", "first: Change"}));
+
+  // An observer that leaves while it is told: the one after it is told all the same.
+  struct TLeaving : TPreviewDocumentObserver {
+    explicit TLeaving(TPreviewDocument& document) : Document(document) {}
+    void PaperChanged() override { Document.RemoveObserver(*this); }
+    TPreviewDocument& Document;
+  } leaving(document);
+  document.RemoveObserver(first);
+  document.AddObserver(leaving);
+  document.AddObserver(second);
+  log.clear();
+  document.SetOrientation(poPortrait);
+  EXPECT_EQ(log, Log{"second: Paper"});
 }
 
 TEST(PreviewDocument, PagesGoThroughAPageFileAndIntoATiffOnTheDocumentsPaper) {

@@ -61,12 +61,12 @@ TEST(Paper, RemembersTheFormThatNamesItUntilTheSheetChanges) {
   paper.SetOrientation(poLandscape);
   // Landscape A5 lies as the form does: the form's name, though the form is not the sheet's.
   EXPECT_EQ(paper.FormName(printer.get(), kHiMetric), QStringLiteral("Pagaré"));
-  EXPECT_TRUE(paper.IsDummyFormName());
+  EXPECT_TRUE(paper.IsDummyFormName(printer.get(), kHiMetric));
 
   paper.SetOrientation(poPortrait);
   paper.SetSize({21000, 14800}, kHiMetric);
   EXPECT_EQ(paper.FormName(printer.get(), kHiMetric), QStringLiteral("Pagaré"));
-  EXPECT_FALSE(paper.IsDummyFormName());
+  EXPECT_FALSE(paper.IsDummyFormName(printer.get(), kHiMetric));
 
   // A copy is a value: it keeps the name found, even where no printer is asked.
   TPaper copy = paper;
@@ -75,7 +75,7 @@ TEST(Paper, RemembersTheFormThatNamesItUntilTheSheetChanges) {
   // Removed from the printer, the name lives on as a made-up one.
   copy.FormRemoved(QStringLiteral("pagaré"));
   EXPECT_EQ(copy.FormName(printer.get(), kHiMetric), QStringLiteral("Pagaré"));
-  EXPECT_TRUE(copy.IsDummyFormName());
+  EXPECT_TRUE(copy.IsDummyFormName(printer.get(), kHiMetric));
 
   // A turned form names the sheet turned.
   paper.SetType(pA4, kHiMetric);

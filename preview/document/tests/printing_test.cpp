@@ -423,5 +423,22 @@ TEST(DirectPrinting, AJobThatCannotStartLeavesTheDocumentReady) {
   EXPECT_EQ(printer->Jobs().size(), 1u);
 }
 
+// A document gone while its job is open leaves no job open on the printer, nor its title.
+TEST(DirectPrinting, ADocumentGoneMidJobAbortsIt) {
+  auto printer = Printer();
+  TPrinterScope scope({printer});
+  {
+    TPreviewDocument document;
+    document.SetDirectPrint(true);
+    document.SetPrintJobTitle("Left open");
+    document.BeginDoc();
+    ASSERT_TRUE(printing::TPrinter::Global().Printing());
+  }
+  EXPECT_FALSE(printing::TPrinter::Global().Printing());
+  EXPECT_EQ(printing::TPrinter::Global().Title(), QString());
+  ASSERT_EQ(printer->Jobs().size(), 1u);
+  EXPECT_TRUE(printer->Jobs().front().Aborted);
+}
+
 }  // namespace
 }  // namespace quenda::preview
