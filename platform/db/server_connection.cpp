@@ -237,10 +237,6 @@ TServerConnection::~TServerConnection() {
   d->Finish();
 }
 
-QString TServerConnection::DisplayName() const {
-  return d->address.DisplayName;
-}
-
 bool TServerConnection::ReadOnly() const {
   return d->readOnly;
 }

@@ -54,7 +54,6 @@ class TServerConnection {
   TServerConnection(const TServerConnection&) = delete;
   TServerConnection& operator=(const TServerConnection&) = delete;
 
-  QString DisplayName() const;
   bool ReadOnly() const;
 
   // Connects; a refusal throws EConnectionError naming the server and libpq's reason.
