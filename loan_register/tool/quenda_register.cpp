@@ -249,7 +249,7 @@ int Run(const QString& command, const QStringList& args) {
       throw TUsageError{"init takes DIR and an optional --demo"};
     }
     QDir().mkpath(dir);
-  } else if (!RegisterServerUrl() && !QFileInfo(QDir(dir).filePath(kAgentsFile)).exists()) {
+  } else if (!RegisterExists(dir)) {
     throw std::runtime_error(
         QString("no register in \"%1\": run quenda-register init first").arg(dir).toStdString());
   }
