@@ -42,10 +42,11 @@ package: build
 bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -DCMAKE_BUILD_TYPE=Release -DQUENDA_BUILD_TESTS=OFF -DQUENDA_BUILD_BENCH=ON
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
-	@bash scripts/test-services.sh $(BUILD_DIR)-bench
+	@bash scripts/test-postgres.sh start $(BUILD_DIR)-bench/test-postgres || \
+	  echo "bench: the test PostgreSQL server did not start; the server benchmarks will fail"
 	@status=0; for b in $(BUILD_DIR)-bench/bin/bench_*; do echo "== $$b"; \
 	  $$b --benchmark_min_time=0.5 || status=1; done; \
-	  bash scripts/test-services.sh --stop $(BUILD_DIR)-bench; exit $$status
+	  bash scripts/test-postgres.sh stop $(BUILD_DIR)-bench/test-postgres; exit $$status
 
 # Fuzz targets need clang's libFuzzer; FUZZ_SECONDS bounds each target's run.
 FUZZ_SECONDS ?= 60

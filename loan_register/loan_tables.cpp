@@ -146,4 +146,8 @@ bool RegisterFilesExist(const QString& folder) {
                      [&](const char* file) { return QFileInfo::exists(dir.filePath(file)); });
 }
 
+bool RegisterExists(const QString& folder) {
+  return RegisterServerUrl() || RegisterFilesExist(folder);
+}
+
 }  // namespace quenda::loan_register

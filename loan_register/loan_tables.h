@@ -71,4 +71,7 @@ struct TLoanStore {
 // Whether any of the register's files is in `folder`; none means a first run.
 bool RegisterFilesExist(const QString& folder);
 
+// Whether there is a register to open: on the server of RegisterServerUrl, or in `folder`.
+bool RegisterExists(const QString& folder);
+
 }  // namespace quenda::loan_register

@@ -15,8 +15,7 @@ int main(int argc, char** argv) {
   quenda::gdi::InstallFontSubstitutions();
 
   const QString folder = quenda::app::DataFolder(quenda::loan_register::RegisterFilesExist);
-  if (!quenda::loan_register::RegisterServerUrl() &&
-      !quenda::loan_register::RegisterFilesExist(folder)) {
+  if (!quenda::loan_register::RegisterExists(folder)) {
     QDir().mkpath(folder);
     quenda::app::ShowMessage(
         quenda::app::TMessageKind::mkInformation,

@@ -2,12 +2,9 @@
 
 #include <libpq-fe.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
 #include <QUuid>
 #include <memory>
 #include <stdexcept>
@@ -96,15 +93,6 @@ std::optional<TTestServer> FindTestServer(QString* why) {
 std::unique_ptr<TTestDatabase> NewTestDatabase(QString* why) {
   const std::optional<TTestServer> server = FindTestServer(why);
   return server ? std::make_unique<TTestDatabase>(*server) : nullptr;
-}
-
-bool RunEventsUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(10000);
-  while (!done() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    QThread::msleep(5);
-  }
-  return done();
 }
 
 TTestDatabase::TTestDatabase(TTestServer server)

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,10 +31,6 @@ class TTestDatabase;
 
 // A new database on the server of FindTestServer; null, with `why` said, when there is none.
 std::unique_ptr<TTestDatabase> NewTestDatabase(QString* why);
-
-// Runs the event loop until `done` holds, or ten seconds have passed (a notice that never
-// comes); whether it holds.
-bool RunEventsUntil(const std::function<bool()>& done);
 
 // A new, empty database on a test server, dropped (with its connections) when this goes.
 class TTestDatabase {

@@ -23,7 +23,6 @@
 namespace quenda::loan_register::testing {
 namespace {
 
-using quenda::testing::RunEventsUntil;
 using quenda::testing::TTestDatabase;
 using quenda::testing::TTestServer;
 using ::testing::AllOf;
@@ -43,12 +42,13 @@ dbwidgets::TDBEdit* EditOf(TForm1& form, const QString& field, db::TTable& table
 class RegisterOnServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    QString why;
-    server = quenda::testing::NewTestDatabase(&why);
-    ASSERT_TRUE(server) << why.toStdString();
-    qputenv(kServerUrlVariable, server->Url().toUtf8());
+    // Taken first, so that TearDown restores it whichever assertion below fails.
     previousSink_ = app::SetMessageSink(
         [this](app::TMessageKind, const QString& text) { Messages.push_back(text); });
+    QString why;
+    server = NewDatabase(&why);
+    ASSERT_TRUE(server) << why.toStdString();
+    qputenv(kServerUrlVariable, server->Url().toUtf8());
     TLoanStore store;
     store.Open(dir.path(), server->Server().Password);
     AddDemoRecords(store);
@@ -58,6 +58,10 @@ class RegisterOnServer : public ::testing::Test {
   void TearDown() override {
     app::SetMessageSink(previousSink_);
     qunsetenv(kServerUrlVariable);
+  }
+
+  virtual std::unique_ptr<TTestDatabase> NewDatabase(QString* why) {
+    return quenda::testing::NewTestDatabase(why);
   }
 
   std::unique_ptr<TForm1> OpenWindow() {
@@ -100,16 +104,16 @@ TEST_F(RegisterOnServer, TwoWindowsSeeEachOthersPostsKeepingTheirPlace) {
   Post(first->DBNavigator1);
   ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 
-  ASSERT_TRUE(RunEventsUntil([&] { return second->DBGrid2->model()->rowCount() == 3; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second->DBGrid2->model()->rowCount() == 3; }));
   EXPECT_EQ(second->tClientes.AsInteger("Id"), place);
   EXPECT_EQ(second->DBGrid2->currentIndex().row(), second->tClientes.RecNo());
-  ASSERT_TRUE(RunEventsUntil([&] { return second->tAgente.ValueAt(2, "Ciudad") == "Oaxaca"; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second->tAgente.ValueAt(2, "Ciudad") == "Oaxaca"; }));
   EXPECT_EQ(second->tAgente.RecNo(), 0);
 
   // And back: the second office's post reaches the first window.
   second->tClientes.SetFieldValue("Movil", "555 0101");
   Post(second->DBNavigator2);
-  ASSERT_TRUE(RunEventsUntil([&] {
+  ASSERT_TRUE(QTest::qWaitFor([&] {
     return first->tClientes.Locate("Id", place) && first->tClientes.AsString("Movil") == "555 0101";
   }));
 }
@@ -138,53 +142,44 @@ TEST_F(RegisterOnServer, AConflictingPostIsRefusedAndTheEditStaysInTheFields) {
 
 // The server goes down while an office types: the post says so and keeps the typed value, and
 // once the server is back the window goes on as before.
-TEST(RegisterServerStop, TheWindowTellsOfTheServerGoneKeepsTheEditAndGoesOnWhenItIsBack) {
-  QTemporaryDir dir;
-  quenda::testing::TOwnTestServer own(dir.filePath("server"));
-  QString why;
-  ASSERT_TRUE(own.Start(&why)) << why.toStdString();
-  const TTestServer server = own.Server();
-  TTestDatabase database(server);
-  qputenv(kServerUrlVariable, database.Url().toUtf8());
-  QStringList messages;
-  const app::TMessageSink previous = app::SetMessageSink(
-      [&messages](app::TMessageKind, const QString& text) { messages.push_back(text); });
-  {
-    TLoanStore store;
-    store.Open(dir.path(), server.Password);
-    AddDemoRecords(store);
+class RegisterServerStop : public RegisterOnServer {
+ protected:
+  // A server of the test's own: the shared one must stay up for the other tests.
+  std::unique_ptr<TTestDatabase> NewDatabase(QString* why) override {
+    return own.Start(why) ? std::make_unique<TTestDatabase>(own.Server()) : nullptr;
   }
-  WriteDemoPicture(dir.path());
-  TForm1 form(dir.path(), QString(server.Password.data(), server.Password.size()));
-  form.show();
-  form.TabControl1->setCurrentIndex(0);
-  ASSERT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
+  quenda::testing::TOwnTestServer own{dir.filePath("server")};
+};
+
+TEST_F(RegisterServerStop, TheWindowTellsOfTheServerGoneKeepsTheEditAndGoesOnWhenItIsBack) {
+  auto form = OpenWindow();
+  ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+
+  QString why;
   ASSERT_TRUE(own.Stop(&why)) << why.toStdString();
-  dbwidgets::TDBEdit* city = EditOf(form, "Ciudad", form.tAgente);
+  dbwidgets::TDBEdit* city = EditOf(*form, "Ciudad", form->tAgente);
   ASSERT_NE(city, nullptr);
   city->setFocus();
   city->selectAll();
   QTest::keyClicks(city, "Oaxaca");
-  QTest::mouseClick(form.DBNavigator1->Button(dbwidgets::TNavigateBtn::nbPost), Qt::LeftButton);
-  ASSERT_FALSE(messages.isEmpty());
-  EXPECT_THAT(messages.back().toStdString(),
+  Post(form->DBNavigator1);
+  ASSERT_FALSE(Messages.isEmpty());
+  EXPECT_THAT(Messages.back().toStdString(),
               AllOf(HasSubstr("cannot reach the server"), HasSubstr("nothing was changed")));
   EXPECT_EQ(city->text(), "Oaxaca");
-  EXPECT_EQ(form.tAgente.State(), db::TDataSetState::dsEdit);
+  EXPECT_EQ(form->tAgente.State(), db::TDataSetState::dsEdit);
 
   ASSERT_TRUE(own.Start(&why)) << why.toStdString();
-  messages.clear();
-  QTest::mouseClick(form.DBNavigator1->Button(dbwidgets::TNavigateBtn::nbPost), Qt::LeftButton);
-  EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
-  EXPECT_EQ(database.Query("SELECT \"Ciudad\" FROM \"Agente\" WHERE \"Key\" = 1"),
+  Messages.clear();
+  Post(form->DBNavigator1);
+  EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+  EXPECT_EQ(server->Query("SELECT \"Ciudad\" FROM \"Agente\" WHERE \"Key\" = 1"),
             QStringList{"Oaxaca"});
   // The grids work again: a click on another agent shows its clients.
-  form.tAgente.Locate("Key", 2);
-  form.DBGrid1CellClick();
-  EXPECT_EQ(form.tClientes.AsString("Nombre"), "Carla Méndez");
-  app::SetMessageSink(previous);
-  qunsetenv(kServerUrlVariable);
+  form->tAgente.Locate("Key", 2);
+  form->DBGrid1CellClick();
+  EXPECT_EQ(form->tClientes.AsString("Nombre"), "Carla Méndez");
 }
 
 // ---- quenda-register migrate ------------------------------------------------------------------

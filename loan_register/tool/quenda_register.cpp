@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDir>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
@@ -95,16 +96,16 @@ void Print(const QString& line) {
   out << line << '\n';
 }
 
+// Runs `open` with `password`, which is wiped afterwards even when opening fails.
+void OpenWithPassword(QString password, const std::function<void(const QString&)>& open) {
+  const auto wipe = qScopeGuard([&password] { quenda::app::WipeString(password); });
+  open(password);
+}
+
 // Opens the register for reading only, as what changes nothing opens it.
 void OpenForReading(TLoanStore& store, const QString& dir) {
-  QString password = Password(dir);
-  try {
-    store.OpenForReading(dir, password);
-  } catch (...) {
-    quenda::app::WipeString(password);
-    throw;
-  }
-  quenda::app::WipeString(password);
+  OpenWithPassword(Password(dir),
+                   [&](const QString& password) { store.OpenForReading(dir, password); });
 }
 
 int Export(const QString& dir, const QStringList& rest) {
@@ -159,9 +160,8 @@ int Migrate(const QStringList& args) {
     if (!RegisterFilesExist(dir)) {
       throw std::runtime_error(QString("no register in \"%1\"").arg(dir).toStdString());
     }
-    QString password = FilesPassword(false);
-    files.OpenFilesForReading(dir, password);
-    quenda::app::WipeString(password);
+    OpenWithPassword(FilesPassword(false),
+                     [&](const QString& password) { files.OpenFilesForReading(dir, password); });
     server.OpenOnServer(url, QString(), false);
   } else {
     if (RegisterFilesExist(dir)) {
@@ -173,9 +173,8 @@ int Migrate(const QStringList& args) {
     }
     server.OpenOnServer(url, QString(), true);
     QDir().mkpath(dir);
-    QString password = FilesPassword(true);
-    files.OpenFiles(dir, password, &created);
-    quenda::app::WipeString(password);
+    OpenWithPassword(FilesPassword(true),
+                     [&](const QString& password) { files.OpenFiles(dir, password, &created); });
   }
   TLoanStore& from = toServer ? files : server;
   TLoanStore& to = toServer ? server : files;
@@ -250,20 +249,14 @@ int Run(const QString& command, const QStringList& args) {
       throw TUsageError{"init takes DIR and an optional --demo"};
     }
     QDir().mkpath(dir);
-  } else if (!RegisterServerUrl() && !QFileInfo(QDir(dir).filePath(kAgentsFile)).exists()) {
+  } else if (!RegisterExists(dir)) {
     throw std::runtime_error(
         QString("no register in \"%1\": run quenda-register init first").arg(dir).toStdString());
   }
   TLoanStore store;
   QStringList created;
-  QString password = Password(dir);
-  try {
-    store.Open(dir, password, &created);
-  } catch (...) {
-    quenda::app::WipeString(password);
-    throw;
-  }
-  quenda::app::WipeString(password);
+  OpenWithPassword(Password(dir),
+                   [&](const QString& password) { store.Open(dir, password, &created); });
 
   if (init) {
     for (const QString& file : created) {

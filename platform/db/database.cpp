@@ -84,7 +84,7 @@ struct TDatabase::Impl {
   QString fileName;
   // On a server: its address and password until Open(), then the connection.
   std::optional<TServerAddress> server;
-  QString serverPassword;
+  TSecureBytes serverPassword;  // UTF-8 ending in a NUL, or empty for ~/.pgpass
   std::shared_ptr<detail::TServerConnection> connection;
   std::shared_ptr<TKeyring> keyring;  // from SetPassword or SetKeyring until Open()
   bool createIfMissing = true;
@@ -311,7 +311,7 @@ void TDatabase::SetServerUrl(const QString& url, const QString& password) {
   if (Connected())
     Fail(DisplayName(), QStringLiteral("cannot change the server while the database is open"));
   d->server = ParseServerUrl(url);
-  d->serverPassword = password;
+  d->serverPassword = password.isEmpty() ? TSecureBytes() : detail::SecureUtf8(password, true);
 }
 
 bool TDatabase::OnServer() const {
@@ -356,11 +356,9 @@ void TDatabase::Open() {
     return;
   if (d->server) {
     d->keyring.reset();
-    auto connection =
-        std::make_shared<detail::TServerConnection>(*d->server, d->serverPassword, d->readOnly);
-    // Consumed, as a keyring is: the connection keeps its own copy, locked away.
-    d->serverPassword.fill(QChar(0));
-    d->serverPassword.clear();
+    // Consumed, as a keyring is: the connection keeps it, locked away.
+    auto connection = std::make_shared<detail::TServerConnection>(
+        *d->server, std::move(d->serverPassword), d->readOnly);
     connection->Connect();
     d->connection = std::move(connection);
     d->created = false;

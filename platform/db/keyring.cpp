@@ -1,11 +1,9 @@
 #include "platform/db/keyring.h"
 
 #include <fcntl.h>
-#include <sodium.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -64,14 +62,8 @@ struct TKeyring::Impl {
 };
 
 TKeyring::TKeyring(const QString& password, const TKeyCost& cost) : d(std::make_unique<Impl>()) {
-  detail::InitSodium();
   d->cost = cost;
-  QByteArray utf8 = password.toUtf8();
-  TSecureBytes stored(static_cast<std::size_t>(utf8.size()));
-  std::memcpy(stored.Data(), utf8.constData(), static_cast<std::size_t>(utf8.size()));
-  sodium_memzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
-  stored.ProtectNoAccess();
-  d->password = std::move(stored);
+  d->password = detail::SecureUtf8(password, false);
 }
 
 TKeyring::~TKeyring() = default;

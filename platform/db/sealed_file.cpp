@@ -81,6 +81,19 @@ void TSecureBytes::ProtectReadWrite() {
     sodium_mprotect_readwrite(data_);
 }
 
+TSecureBytes SecureUtf8(const QString& text, bool withNul) {
+  InitSodium();
+  QByteArray utf8 = text.toUtf8();
+  const auto size = static_cast<std::size_t>(utf8.size());
+  TSecureBytes bytes(size + (withNul ? 1 : 0));
+  std::memcpy(bytes.Data(), utf8.constData(), size);
+  if (withNul)
+    bytes.Data()[size] = 0;
+  sodium_memzero(utf8.data(), size);
+  bytes.ProtectNoAccess();
+  return bytes;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 void Fail(const QString& fileName, const QString& what) {

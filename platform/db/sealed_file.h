@@ -97,6 +97,10 @@ class TSecureBytes {
   std::size_t size_ = 0;
 };
 
+// `text` as UTF-8 in guarded memory, with no access until asked for; `withNul` ends it with a
+// NUL for C APIs such as libpq's. The passing copy Qt makes is wiped.
+TSecureBytes SecureUtf8(const QString& text, bool withNul);
+
 // The keys of one file that a TKeyring hands to the database opening it.
 struct TFileKeys {
   TSecureBytes ReadKey;  // of the file as it is; empty for a new file

@@ -2,13 +2,11 @@
 
 #include <libpq-fe.h>
 #include <poll.h>
-#include <sodium.h>
 
 #include <QCoreApplication>
 #include <QObject>
 #include <QSocketNotifier>
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <utility>
 
@@ -228,27 +226,15 @@ struct TServerConnection::Impl {
   }
 };
 
-TServerConnection::TServerConnection(TServerAddress address, const QString& password, bool readOnly)
+TServerConnection::TServerConnection(TServerAddress address, TSecureBytes password, bool readOnly)
     : d(std::make_unique<Impl>()) {
-  InitSodium();
   d->address = std::move(address);
+  d->password = std::move(password);
   d->readOnly = readOnly;
-  if (!password.isEmpty()) {
-    QByteArray utf8 = password.toUtf8();
-    d->password = TSecureBytes(static_cast<std::size_t>(utf8.size()) + 1);
-    std::memcpy(d->password.Data(), utf8.constData(), static_cast<std::size_t>(utf8.size()));
-    d->password.Data()[utf8.size()] = 0;
-    sodium_memzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
-    d->password.ProtectNoAccess();
-  }
 }
 
 TServerConnection::~TServerConnection() {
   d->Finish();
-}
-
-QString TServerConnection::DisplayName() const {
-  return d->address.DisplayName;
 }
 
 bool TServerConnection::ReadOnly() const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/sealed_file.h"
 #include "platform/db/server_url.h"
 
 typedef struct pg_result PGresult;
@@ -46,14 +47,13 @@ class TServerResult {
 
 class TServerConnection {
  public:
-  // `password` empty: libpq's ~/.pgpass. Read-only connections make every transaction read only
-  // on the server.
-  TServerConnection(TServerAddress address, const QString& password, bool readOnly);
+  // `password`: UTF-8 ending in a NUL, or empty for libpq's ~/.pgpass. Read-only connections
+  // make every transaction read only on the server.
+  TServerConnection(TServerAddress address, TSecureBytes password, bool readOnly);
   ~TServerConnection();
   TServerConnection(const TServerConnection&) = delete;
   TServerConnection& operator=(const TServerConnection&) = delete;
 
-  QString DisplayName() const;
   bool ReadOnly() const;
 
   // Connects; a refusal throws EConnectionError naming the server and libpq's reason.

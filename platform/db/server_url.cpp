@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <QHostAddress>
 #include <QStringList>
 #include <algorithm>
 #include <memory>
@@ -16,10 +17,15 @@ namespace {
   throw EDatabaseError(QStringLiteral("Database URL: %1").arg(why).toStdString());
 }
 
+// Only a host named outright counts: an empty one lets libpq take PGHOST, PGHOSTADDR or a
+// service file, any of which may point elsewhere, and a name is trusted only as "localhost"
+// (127.evil.example is a name, not an address).
 bool IsLocalHost(const QString& host) {
-  return host.isEmpty() || host.startsWith(QLatin1Char('/')) || host.startsWith(QLatin1Char('@')) ||
-         host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-         host.startsWith(QLatin1String("127.")) || host == QLatin1String("::1");
+  if (host.startsWith(QLatin1Char('/')) || host.startsWith(QLatin1Char('@')) ||
+      host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+    return true;
+  const QHostAddress address(host);
+  return !address.isNull() && address.isLoopback();
 }
 
 // Whether the user-info part before the host carries a password (USER:PASSWORD@HOST). Told

@@ -37,7 +37,7 @@ constexpr int kReportPagesInMemory = 32;
 constexpr char kRegisterPicture[] = "Quenda.bmp";
 
 void OpenRegister(loan_register::TLoanStore& store, const QString& folder) {
-  if (!loan_register::RegisterServerUrl() && !loan_register::RegisterFilesExist(folder)) {
+  if (!loan_register::RegisterExists(folder)) {
     throw std::runtime_error(QStringLiteral("no register in \"%1\": run quenda-register init first")
                                  .arg(folder)
                                  .toStdString());

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QTest>
 #include <functional>
 #include <limits>
 
@@ -16,7 +17,6 @@
 namespace quenda::db::testing {
 namespace {
 
-using quenda::testing::RunEventsUntil;
 using quenda::testing::TTestDatabase;
 using quenda::testing::TTestServer;
 using ::testing::AllOf;
@@ -291,6 +291,12 @@ TEST_F(ServerTest, UnsafeOrWrongConnectionsAreRefused) {
       {"plain to another machine",
        QStringLiteral("postgresql://%1@db.example:5432/x?sslmode=disable").arg(s.User), s.Password,
        "only for a server on this machine"},
+      {"plain to a name that looks like a loopback address",
+       QStringLiteral("postgresql://%1@127.evil.example:5432/x?sslmode=disable").arg(s.User),
+       s.Password, "only for a server on this machine"},
+      {"plain to whatever host the environment names",
+       QStringLiteral("postgresql:///x?sslmode=disable"), s.Password,
+       "only for a server on this machine"},
       {"options smuggled in", server->Url("&options=-c%20default_transaction_read_only%3Doff"),
        s.Password, "\"options\" is not accepted"},
       {"no database", base, s.Password, "names no database"},
@@ -419,7 +425,7 @@ TEST_F(ServerTest, OtherOfficesPostsAreShownKeepingTheCurrentRecord) {
   b.AddObserver([&](TDataChange change) { seen.push_back(change); });
 
   AppendAgent(a, "Dora");
-  ASSERT_TRUE(RunEventsUntil([&] { return b.RecordCount() == 4; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.RecordCount() == 4; }));
   EXPECT_EQ(b.AsInteger("Key"), 2);
   EXPECT_THAT(seen, ElementsAre(TDataChange::dcRecordsChanged, TDataChange::dcCurrentMoved));
 
@@ -433,14 +439,14 @@ TEST_F(ServerTest, OtherOfficesPostsAreShownKeepingTheCurrentRecord) {
   ASSERT_TRUE(a.Locate("Key", 3));
   a.SetFieldValue("Nombre", "Carla B.");
   a.Post();
-  ASSERT_TRUE(RunEventsUntil([&] { return c.ValueAt(2, "Nombre").toString() == "Carla B."; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return c.ValueAt(2, "Nombre").toString() == "Carla B."; }));
   QCoreApplication::processEvents();
   EXPECT_EQ(b.State(), TDataSetState::dsEdit);
   EXPECT_EQ(b.AsString("Slogan"), "mine");
   EXPECT_EQ(b.ValueAt(2, "Nombre").toString(), "Carla");
   b.Cancel();
   // Read again at Cancel when the notice came during the edit, else as soon as it comes.
-  EXPECT_TRUE(RunEventsUntil([&] { return b.ValueAt(2, "Nombre").toString() == "Carla B."; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return b.ValueAt(2, "Nombre").toString() == "Carla B."; }));
   EXPECT_EQ(b.AsInteger("Key"), 2);
 }
 
