@@ -1,6 +1,7 @@
 // quenda-register: the register from the command line, for set-up, scripts and bulk entry.
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScopeGuard>
 #include <QTextStream>
@@ -249,7 +250,7 @@ int Run(const QString& command, const QStringList& args) {
       throw TUsageError{"init takes DIR and an optional --demo"};
     }
     QDir().mkpath(dir);
-  } else if (!RegisterExists(dir)) {
+  } else if (!RegisterServerUrl() && !QFileInfo(QDir(dir).filePath(kAgentsFile)).exists()) {
     throw std::runtime_error(
         QString("no register in \"%1\": run quenda-register init first").arg(dir).toStdString());
   }
