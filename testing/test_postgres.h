@@ -23,6 +23,10 @@ struct TTestServer {
   QString Url(const QString& database, const QString& query = {}) const;
 };
 
+// How long a test waits for another connection's notice to arrive, in milliseconds: generous,
+// as a loaded two-core machine runs the server beside both test processes.
+inline constexpr int kNoticeWait = 10000;
+
 // The server scripts/test-services.sh started for this build; nullopt, with `why` said, when
 // there is none.
 std::optional<TTestServer> FindTestServer(QString* why);

@@ -23,6 +23,7 @@
 namespace quenda::loan_register::testing {
 namespace {
 
+using quenda::testing::kNoticeWait;
 using quenda::testing::TTestDatabase;
 using quenda::testing::TTestServer;
 using ::testing::AllOf;
@@ -104,18 +105,23 @@ TEST_F(RegisterOnServer, TwoWindowsSeeEachOthersPostsKeepingTheirPlace) {
   Post(first->DBNavigator1);
   ASSERT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return second->DBGrid2->model()->rowCount() == 3; }));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return second->DBGrid2->model()->rowCount() == 3; }, kNoticeWait));
   EXPECT_EQ(second->tClientes.AsInteger("Id"), place);
   EXPECT_EQ(second->DBGrid2->currentIndex().row(), second->tClientes.RecNo());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return second->tAgente.ValueAt(2, "Ciudad") == "Oaxaca"; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second->tAgente.ValueAt(2, "Ciudad") == "Oaxaca"; },
+                              kNoticeWait));
   EXPECT_EQ(second->tAgente.RecNo(), 0);
 
   // And back: the second office's post reaches the first window.
   second->tClientes.SetFieldValue("Movil", "555 0101");
   Post(second->DBNavigator2);
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    return first->tClientes.Locate("Id", place) && first->tClientes.AsString("Movil") == "555 0101";
-  }));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return first->tClientes.Locate("Id", place) &&
+               first->tClientes.AsString("Movil") == "555 0101";
+      },
+      kNoticeWait));
 }
 
 TEST_F(RegisterOnServer, AConflictingPostIsRefusedAndTheEditStaysInTheFields) {

@@ -17,6 +17,7 @@
 namespace quenda::db::testing {
 namespace {
 
+using quenda::testing::kNoticeWait;
 using quenda::testing::TTestDatabase;
 using quenda::testing::TTestServer;
 using ::testing::AllOf;
@@ -425,7 +426,7 @@ TEST_F(ServerTest, OtherOfficesPostsAreShownKeepingTheCurrentRecord) {
   b.AddObserver([&](TDataChange change) { seen.push_back(change); });
 
   AppendAgent(a, "Dora");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return b.RecordCount() == 4; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.RecordCount() == 4; }, kNoticeWait));
   EXPECT_EQ(b.AsInteger("Key"), 2);
   EXPECT_THAT(seen, ElementsAre(TDataChange::dcRecordsChanged, TDataChange::dcCurrentMoved));
 
@@ -439,14 +440,16 @@ TEST_F(ServerTest, OtherOfficesPostsAreShownKeepingTheCurrentRecord) {
   ASSERT_TRUE(a.Locate("Key", 3));
   a.SetFieldValue("Nombre", "Carla B.");
   a.Post();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return c.ValueAt(2, "Nombre").toString() == "Carla B."; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return c.ValueAt(2, "Nombre").toString() == "Carla B."; },
+                              kNoticeWait));
   QCoreApplication::processEvents();
   EXPECT_EQ(b.State(), TDataSetState::dsEdit);
   EXPECT_EQ(b.AsString("Slogan"), "mine");
   EXPECT_EQ(b.ValueAt(2, "Nombre").toString(), "Carla");
   b.Cancel();
   // Read again at Cancel when the notice came during the edit, else as soon as it comes.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return b.ValueAt(2, "Nombre").toString() == "Carla B."; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return b.ValueAt(2, "Nombre").toString() == "Carla B."; },
+                              kNoticeWait));
   EXPECT_EQ(b.AsInteger("Key"), 2);
 }
 
